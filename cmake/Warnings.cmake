@@ -1,0 +1,28 @@
+# Common warning and sanitizer flags for every project target.
+add_library(shuntling_options INTERFACE)
+target_compile_options(shuntling_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
+  -Wnon-virtual-dtor -Woverloaded-virtual -Wno-missing-field-initializers)
+if(SHUNTLING_WERROR)
+  target_compile_options(shuntling_options INTERFACE -Werror)
+endif()
+if(SHUNTLING_SANITIZE)
+  target_compile_options(shuntling_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(shuntling_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(SHUNTLING_FUZZ)
+  target_compile_options(shuntling_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  target_link_options(shuntling_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds every immediate subfolder of the current folder that has a CMakeLists.txt,
+# so each area owns its own build file.
+macro(shuntling_add_subfolders)
+  file(GLOB _children LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT _children)
+  foreach(_child IN LISTS _children)
+    if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${_child}" AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${_child}/CMakeLists.txt")
+      add_subdirectory(${_child})
+    endif()
+  endforeach()
+endmacro()
