@@ -1,0 +1,239 @@
+#pragma once
+// The world: every loaded object, the frame loop in its fixed order, time, input, scenes, timers.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/Gui.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace eng {
+
+class Camera;
+
+enum class KeyCode { Escape, F12, Space, Return };
+
+// Where the systems of other engine layers (tweens, physics, UI) hook into the frame.
+enum class FramePhase { Timers, Triggers, AfterFrame };
+
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void OnPhase(FramePhase phase) = 0;
+    // An object is about to be destroyed; drop whatever is bound to it.
+    virtual void OnObjectDestroyed(Object& /*object*/) {}
+};
+
+// First say on a press goes to the UI; only what it does not take reaches the board.
+class PointerInterceptor {
+public:
+    virtual ~PointerInterceptor() = default;
+    virtual bool PointerDown(Vec2 screen) = 0;
+    virtual void PointerMove(Vec2 screen) = 0;
+    virtual void PointerUp(Vec2 screen) = 0;
+};
+
+struct Template {
+    std::string Name;
+    std::function<void(Object& root)> Build;
+    explicit operator bool() const { return static_cast<bool>(Build); }
+};
+
+class World {
+public:
+    using SceneBuilder = std::function<void(World&)>;
+
+    explicit World(Application* app = nullptr);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world the game's static accessors use (one per process, or per test).
+    static World* Current();
+    static void SetCurrent(World* world);
+
+    Application* App() const { return _app; }
+    void SetApp(Application* app) { _app = app; }
+
+    // Objects.
+    Object* CreateObject(const std::string& name, Object* parent = nullptr);
+    // A new tree built by the template, placed at a world position under a parent, then activated.
+    Object* Instantiate(const Template& tmpl, Vec3 worldPosition, Quat rotation, Object* parent);
+    // Removal at the end of the frame.
+    void Destroy(Object* object);
+    bool IsAlive(uint64_t objectId) const { return _alive.count(objectId) != 0; }
+    Object* FindById(uint64_t objectId) const;
+    size_t RootCount() const { return _roots.size(); }
+    Object* Root(size_t i) const { return _roots[i].get(); }
+    // First object with this name among all loaded objects, active or not (depth-first).
+    Object* Find(const std::string& name) const;
+    void ForEachObject(const std::function<void(Object&)>& fn) const;
+
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (auto& root : _roots) root->GetComponentsInChildren<T>(out, false);
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType() const {
+        for (auto& root : _roots)
+            if (T* t = root->GetComponentInChildren<T>(false)) return t;
+        return nullptr;
+    }
+
+    // Scenes: builders registered by name; a load happens at the end of the frame.
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const { return _scenes.count(name) != 0; }
+    void LoadScene(const std::string& name);
+    const std::string& ActiveSceneName() const { return _activeScene; }
+    int SceneLoadCount() const { return _sceneLoads; }
+
+    // One frame of dt seconds, in the order: queued platform events and main-thread tasks, pointer
+    // press/release, drags, Start and Update, timers (routines, delayed calls, tweens), LateUpdate,
+    // trigger contacts, destructions and a pending scene load.
+    void Tick(double dt);
+    void RunGui(Gui& gui);
+
+    // Time.
+    double Time() const { return _time; }
+    double UnscaledTime() const { return _unscaledTime; }
+    float DeltaTime() const { return _deltaTime; }
+    float UnscaledDeltaTime() const { return _unscaledDeltaTime; }
+    double TimeScale() const { return _timeScale; }
+    void SetTimeScale(double scale) { _timeScale = scale; }
+    uint64_t FrameCount() const { return _frameCount; }
+    int TargetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+
+    // Screen in pixels.
+    Vec2 ScreenSize() const { return _screenSize; }
+    void SetScreenSize(Vec2 size) { _screenSize = size; }
+
+    // Input, queued by the platform and delivered at the start of the next frame.
+    void QueuePointerDown(Vec2 screen);
+    void QueuePointerMove(Vec2 screen);
+    void QueuePointerUp(Vec2 screen);
+    void QueueKeyDown(KeyCode key);
+    void QueuePause(bool paused);
+    // Thread-safe: runs fn on the main thread at the start of the next frame.
+    void Post(std::function<void()> fn);
+    bool GetKeyDown(KeyCode key) const { return _keysDown.count(key) != 0; }
+    Vec2 PointerPosition() const { return _pointer; }
+    bool PointerHeld() const { return _pointerHeld; }
+    void SetPointerInterceptor(PointerInterceptor* interceptor) { _interceptor = interceptor; }
+    PointerInterceptor* GetPointerInterceptor() const { return _interceptor; }
+    // Finds the board object under a screen point (set by the physics layer).
+    void SetPicker(std::function<Object*(Vec2)> picker) { _picker = std::move(picker); }
+    Object* PointerTarget() const;
+
+    Camera* MainCamera() const;
+
+    // Timers bound to an owner object: they die with it.
+    void Invoke(Object* owner, double delay, std::function<void()> fn);
+    void StartRoutine(Object* owner, Routine routine);
+    size_t PendingTimerCount() const { return _delayed.size() + _routines.size(); }
+
+    // Systems of other layers, created on first use.
+    template <class T>
+    T& System() {
+        auto key = std::type_index(typeid(T));
+        auto it = _systems.find(key);
+        if (it == _systems.end()) {
+            auto system = std::make_unique<T>(*this);
+            T& ref = *system;
+            _systems.emplace(key, std::move(system));
+            _systemOrder.push_back(&ref);
+            return ref;
+        }
+        return static_cast<T&>(*it->second);
+    }
+    template <class T>
+    T* FindSystem() const {
+        auto it = _systems.find(std::type_index(typeid(T)));
+        return it == _systems.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Destroys every object now (for tear-down).
+    void Clear();
+
+private:
+    friend class Object;
+    friend class Component;
+
+    struct PointerEvent {
+        enum Kind { Down, Move, Up } Type;
+        Vec2 Screen;
+    };
+    struct DelayedCall {
+        uint64_t Owner;
+        double At;
+        std::function<void()> Fn;
+    };
+    struct RunningRoutine {
+        uint64_t Owner;
+        double At;
+        Routine Body;
+    };
+
+    void RegisterObject(Object* object) { _alive[object->Id()] = object; }
+    void Awaken(Component& c);
+    void Enable(Component& c);
+    void Disable(Component& c);
+    void DestroyNow(Object* object);
+    void ForgetObject(Object& object);
+    void RunTimers();
+    void PerformSceneLoad();
+    void CollectRunning(std::vector<Component*>& out) const;
+    template <class F>
+    void ForEachRunning(F&& fn);
+    std::unique_ptr<Object> Detach(Object* object);
+
+    Application* _app;
+    std::vector<std::unique_ptr<Object>> _roots;
+    std::unordered_map<uint64_t, Object*> _alive;
+    std::vector<uint64_t> _pendingDestroy;
+    std::vector<Component*> _frameComponents;
+    std::map<std::string, SceneBuilder> _scenes;
+    std::string _activeScene;
+    std::string _pendingScene;
+    int _sceneLoads = 0;
+
+    double _time = 0, _unscaledTime = 0, _timeScale = 1;
+    float _deltaTime = 0, _unscaledDeltaTime = 0;
+    uint64_t _frameCount = 0;
+    int _targetFrameRate = -1;
+    Vec2 _screenSize{540, 960};
+
+    std::mutex _postMutex;
+    std::vector<std::function<void()>> _posted;
+    std::vector<PointerEvent> _pointerEvents;
+    std::vector<KeyCode> _queuedKeys;
+    std::vector<bool> _queuedPauses;
+    std::set<KeyCode> _keysDown;
+    Vec2 _pointer{0, 0};
+    bool _pointerHeld = false;
+    bool _pointerToUi = false;
+    uint64_t _dragTarget = 0;
+    PointerInterceptor* _interceptor = nullptr;
+    std::function<Object*(Vec2)> _picker;
+
+    std::vector<DelayedCall> _delayed;
+    std::vector<RunningRoutine> _routines;
+
+    std::map<std::type_index, std::unique_ptr<WorldSystem>> _systems;
+    std::vector<WorldSystem*> _systemOrder;
+};
+
+}  // namespace eng

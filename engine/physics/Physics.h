@@ -1,0 +1,55 @@
+#pragma once
+// Line casts, pointer picking and trigger contacts over the world's box bodies.
+
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/BoxBody.h"
+
+namespace eng {
+
+constexpr uint32_t LayerBit(int layer) {
+    return 1u << layer;
+}
+
+struct LinecastHit {
+    BoxBody* Body = nullptr;
+    Vec3 Point{0.0f};
+    float Distance = 0.0f;
+};
+
+class Physics : public WorldSystem {
+public:
+    explicit Physics(World& world);
+
+    // The first body on the mask's layers that the segment enters; a body holding `from` is never hit.
+    bool Linecast(Vec3 from, Vec3 to, uint32_t layerMask, LinecastHit* hit = nullptr);
+    // Nearest body along a ray; triggers are skipped unless asked for.
+    bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                 LinecastHit* hit = nullptr, bool hitTriggers = false);
+    // The object under a screen point that takes pointer events, through the main camera.
+    Object* Pick(Vec2 screen);
+
+    void Register(BoxBody* body);
+    void Unregister(BoxBody* body);
+    size_t BodyCount() const { return _bodies.size(); }
+
+    void OnPhase(FramePhase phase) override;
+
+private:
+    void RefreshBounds();
+    void UpdateTriggers();
+    bool Segment(Vec3 from, Vec3 dir, float maxT, uint32_t mask, bool triggers, bool skipContaining,
+                 LinecastHit* hit);
+
+    World& _world;
+    std::vector<BoxBody*> _bodies;
+    std::vector<Bounds> _bounds;
+    uint64_t _boundsVersion = ~0ull;
+    std::set<std::pair<BoxBody*, BoxBody*>> _contacts;
+};
+
+}  // namespace eng

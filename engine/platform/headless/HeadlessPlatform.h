@@ -1,0 +1,62 @@
+#pragma once
+// The platform without a screen: fixed 1/60 s steps, scripted pointer and keys, a settable wall
+// clock, and a record of the addresses opened and of the quit request.
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/Platform.h"
+
+namespace eng {
+
+class HeadlessPlatform : public Platform {
+public:
+    static constexpr double FRAME_SECONDS = 1.0 / 60.0;
+
+    explicit HeadlessPlatform(std::string dataFolder = {}, bool editor = false);
+
+    // Application.
+    void OpenURL(const std::string& url) override { _urls.push_back(url); }
+    void Quit() override { _quit = true; }
+    std::string PersistentDataPath() const override { return _dataFolder; }
+    bool IsEditor() const override { return _editor; }
+    WallClock Now() const override;
+    int32_t UtcOffsetAt(int64_t unixSeconds) const override;
+    std::string PackageName() const override { return _packageName; }
+
+    // Platform.
+    bool PumpEvents(World&) override { return !_quit; }
+    double FrameDelta() override { return _frameSeconds; }
+    void Present(World&) override {}
+    bool QuitRequested() const override { return _quit; }
+    const char* Name() const override { return "headless"; }
+
+    // Script controls.
+    void SetEditor(bool editor) { _editor = editor; }
+    void SetFrameSeconds(double seconds) { _frameSeconds = seconds; }
+    // Local wall clock: the moment in UTC seconds and the zone's offset. Time advances with frames.
+    void SetWallClock(int64_t unixSeconds, int32_t utcOffsetSeconds);
+    void AdvanceWallClock(double seconds) { _wallSeconds += seconds; }
+    // A zone rule: from `fromUnixSeconds` on the offset is `offsetSeconds` (for daylight-saving tests).
+    void AddZoneTransition(int64_t fromUnixSeconds, int32_t offsetSeconds);
+    void SetPackageName(std::string name) { _packageName = std::move(name); }
+
+    // Runs n frames of the world, advancing the wall clock with them.
+    void Step(World& world, int frames = 1);
+
+    const std::vector<std::string>& OpenedUrls() const { return _urls; }
+    bool Quitted() const { return _quit; }
+
+private:
+    std::string _dataFolder;
+    bool _editor;
+    bool _quit = false;
+    double _frameSeconds = FRAME_SECONDS;
+    double _wallSeconds = 1798761600.0;  // 2027-01-01 00:00:00 UTC, a fixed default for repeatable runs
+    int32_t _baseOffset = 0;
+    std::vector<std::pair<int64_t, int32_t>> _transitions;
+    std::vector<std::string> _urls;
+    std::string _packageName = "com.telvor.Shuntling";
+};
+
+}  // namespace eng
