@@ -1,7 +1,8 @@
 # Common warning and sanitizer flags for every project target.
 add_library(shuntling_options INTERFACE)
-target_compile_options(shuntling_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
-  -Wnon-virtual-dtor -Woverloaded-virtual -Wno-missing-field-initializers)
+target_compile_options(shuntling_options INTERFACE -Wall -Wextra -Wpedantic
+  -Wnon-virtual-dtor -Woverloaded-virtual -Wno-missing-field-initializers
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 if(SHUNTLING_WERROR)
   target_compile_options(shuntling_options INTERFACE -Werror)
 endif()

@@ -1,0 +1,112 @@
+// Costs of the preference store: a durable write, a load, the parser, and a long crash run.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/prefs/FilePreferenceStore.h"
+#include "engine/prefs/PreferenceFile.h"
+#include "tests/prefs/KillLoop.h"
+#include "tests/prefs/TempFolder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// About what the game keeps: coins, stage, settings and a flag per skin, plus padding keys.
+template <typename Values>
+void FillLikeTheGame(Values& prefs, int keys) {
+    prefs.SetInt("COIN", 1500);
+    prefs.SetInt("CURRENT_STAGE", 42);
+    prefs.SetString("DAILY_REWARD", "-8584975396854775808");
+    for (int i = 3; i < keys; ++i) prefs.SetInt("SKIN_STATUS_" + std::to_string(i), i % 2);
+}
+
+double Percentile(std::vector<double>& sorted, double fraction) {
+    if (sorted.empty()) return 0;
+    size_t at = static_cast<size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
+    return sorted[std::min(at, sorted.size() - 1)];
+}
+
+// One SetInt and Flush, with the temp file, the two syncs and the renames. The file system under
+// the system temp folder (TMPDIR) decides the figure; median and p99 are per write.
+void BM_StoreWriteWithSync(benchmark::State& state) {
+    prefs_support::TempFolder temp;
+    eng::FilePreferenceStore prefs(temp.Path());
+    FillLikeTheGame(prefs, static_cast<int>(state.range(0)));
+    prefs.Flush();
+    std::vector<double> micros;
+    int counter = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        prefs.SetInt("COIN", ++counter);
+        bool saved = prefs.Flush();
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        benchmark::DoNotOptimize(saved);
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = Percentile(micros, 0.5);
+    state.counters["p99_us"] = Percentile(micros, 0.99);
+    state.counters["max_us"] = micros.empty() ? 0 : micros.back();
+}
+BENCHMARK(BM_StoreWriteWithSync)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// A flush with nothing changed, as when a setter stores the value already there.
+void BM_StoreUnchangedFlush(benchmark::State& state) {
+    prefs_support::TempFolder temp;
+    eng::FilePreferenceStore prefs(temp.Path());
+    FillLikeTheGame(prefs, 16);
+    prefs.Flush();
+    for (auto _ : state) {
+        prefs.SetInt("COIN", 1500);
+        benchmark::DoNotOptimize(prefs.Flush());
+    }
+}
+BENCHMARK(BM_StoreUnchangedFlush);
+
+void BM_StoreLoad(benchmark::State& state) {
+    prefs_support::TempFolder temp;
+    {
+        eng::FilePreferenceStore prefs(temp.Path());
+        FillLikeTheGame(prefs, static_cast<int>(state.range(0)));
+        prefs.Flush();
+    }
+    for (auto _ : state) {
+        eng::FilePreferenceStore prefs(temp.Path());
+        benchmark::DoNotOptimize(prefs.GetInt("COIN", 0));
+    }
+}
+BENCHMARK(BM_StoreLoad)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+void BM_ParsePreferenceFile(benchmark::State& state) {
+    eng::PreferenceValues values;
+    FillLikeTheGame(values, static_cast<int>(state.range(0)));
+    const std::string text = eng::FormatPreferenceFile(values);
+    for (auto _ : state) benchmark::DoNotOptimize(eng::ParsePreferenceFile(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ParsePreferenceFile)->Arg(16)->Arg(256);
+
+// The crash run at length: every load after a kill must be clean and current. loads_ok equal to
+// kills is the only good result; the benchmark reports it and leaves the judging to the reader.
+void BM_KillLoop(benchmark::State& state) {
+    static constexpr std::uint32_t SEED = 0x0bad5eed;
+    const int kills = static_cast<int>(state.range(0));
+    prefs_support::KillLoopReport report;
+    for (auto _ : state) {
+        prefs_support::TempFolder temp;
+        report = prefs_support::RunKillLoop(temp.Path(), kills, SEED, std::chrono::microseconds(6000));
+    }
+    state.counters["kills"] = report.Kills;
+    state.counters["loads_ok"] = report.LoadsOk;
+    state.counters["loads_failed"] = report.Kills - report.LoadsOk;
+    state.counters["kills_after_writes"] = report.KillsAfterWrites;
+    state.counters["writes_reported"] = report.WritesReported;
+    for (const auto& failure : report.Failures) state.SetLabel(failure);
+}
+BENCHMARK(BM_KillLoop)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,132 @@
+#pragma once
+// Crash testing for the file store: a child process counts up in the store, flushing each value,
+// and is killed with SIGKILL at random moments; after every kill the store must load the last
+// value the child reported as written, or the one after it.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/FilePreferenceStore.h"
+
+namespace prefs_support {
+
+inline constexpr const char* COUNTER_KEY = "COUNTER";
+
+struct KillLoopReport {
+    int Kills = 0;
+    // Loads after a kill that were clean and held the last reported value or the next one.
+    int LoadsOk = 0;
+    // Kills that came after the child had reported at least one write in that round.
+    int KillsAfterWrites = 0;
+    int WritesReported = 0;
+    int FinalCounter = 0;
+    std::vector<std::string> Failures;
+};
+
+// Runs in the forked child until it is killed; never returns.
+[[noreturn]] inline void CountInStoreForever(const std::filesystem::path& folder, int reportFd) {
+    try {
+        eng::Log::SetEcho(false);
+        eng::FilePreferenceStore store(folder);
+        int counter = store.GetInt(COUNTER_KEY, 0);
+        for (;;) {
+            ++counter;
+            store.SetInt(COUNTER_KEY, counter);
+            if (!store.Flush()) _exit(3);
+            // Writes up to PIPE_BUF bytes are atomic, so the parent never sees half a number.
+            if (::write(reportFd, &counter, sizeof counter) != static_cast<ssize_t>(sizeof counter)) _exit(4);
+        }
+    } catch (...) {
+        _exit(5);
+    }
+}
+
+inline KillLoopReport RunKillLoop(const std::filesystem::path& folder, int kills, std::uint32_t seed,
+                                  std::chrono::microseconds maxDelay) {
+    static constexpr size_t MAX_FAILURES_KEPT = 10;
+    KillLoopReport report;
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long> delay(0, maxDelay.count());
+    // What the store held after the previous kill; nothing is on disk before the first write.
+    int known = 0;
+    auto fail = [&](int round, const std::string& what) {
+        if (report.Failures.size() < MAX_FAILURES_KEPT)
+            report.Failures.push_back("kill " + std::to_string(round) + ": " + what);
+    };
+
+    for (int round = 0; round < kills; ++round) {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) {
+            fail(round, "pipe failed");
+            break;
+        }
+        pid_t child = ::fork();
+        if (child < 0) {
+            fail(round, "fork failed");
+            ::close(fds[0]);
+            ::close(fds[1]);
+            break;
+        }
+        if (child == 0) {
+            ::close(fds[0]);
+            CountInStoreForever(folder, fds[1]);
+        }
+        ::close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ++report.Kills;
+
+        int lastReported = -1;
+        int value = 0;
+        ssize_t count;
+        while ((count = ::read(fds[0], &value, sizeof value)) == static_cast<ssize_t>(sizeof value)) {
+            lastReported = value;
+            ++report.WritesReported;
+        }
+        ::close(fds[0]);
+        if (lastReported >= 0) ++report.KillsAfterWrites;
+        if (!WIFSIGNALED(status)) {
+            fail(round, "the writer stopped by itself with status " + std::to_string(WEXITSTATUS(status)));
+            continue;
+        }
+
+        // The written value may be one past the last report: killed between flush and report.
+        int floor = lastReported >= 0 ? lastReported : known;
+        eng::LogCapture log;
+        eng::FilePreferenceStore store(folder);
+        bool hasValue = store.HasKey(COUNTER_KEY);
+        int loaded = store.GetInt(COUNTER_KEY, 0);
+        if (!log.Lines().empty()) {
+            fail(round, "loading logged \"" + log.Texts().front() + "\"");
+        } else if (!hasValue && floor != 0) {
+            fail(round, "the store lost its counter; expected at least " + std::to_string(floor));
+        } else if (loaded != floor && loaded != floor + 1) {
+            fail(round, "loaded " + std::to_string(loaded) + ", expected " + std::to_string(floor) + " or " +
+                            std::to_string(floor + 1));
+        } else {
+            ++report.LoadsOk;
+        }
+        known = loaded;
+    }
+    report.FinalCounter = known;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+            fail(report.Kills, "a file was set aside as corrupt: " + entry.path().string());
+    }
+    return report;
+}
+
+}  // namespace prefs_support
