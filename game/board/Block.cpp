@@ -1,0 +1,107 @@
+#include "game/board/Block.h"
+
+#include <cmath>
+
+#include "engine/core/Camera.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/tween/Tween.h"
+#include "game/board/GameController.h"
+#include "game/shell/UIController.h"
+
+namespace game {
+
+bool Block::PassesGate() const {
+    if (!_canTouch && !_atGoal) return false;
+    if (!GameController::Instance()->CanPlay()) return false;
+    if (Type == BlockType::O) return false;
+    if (UIController::Instance()->IsUnderPopup()) return false;
+    return true;
+}
+
+eng::Vec3 Block::PointerWorld() const {
+    eng::Camera* camera = GetWorld().MainCamera();
+    if (!camera) return eng::Vec3(0.0f);
+    return camera->ScreenToWorldPoint(GetWorld().PointerPosition(), POINTER_DEPTH);
+}
+
+float Block::Clamp(float a) const {
+    if (a < _min) return _min;
+    if (a > _max) return _max;
+    return a;
+}
+
+void Block::GetMinMax() {
+    eng::Physics& physics = GetWorld().System<eng::Physics>();
+    eng::Vec3 p = GetObject().Position();
+    float reach = Width * 0.5f + CAST_REACH;
+
+    _targetPosition = p + Axis() * reach + eng::Vec3(0, 0.5f, 0);
+    if (physics.Linecast(p, _targetPosition, Mask, &_hit)) _max = AxisOf(_hit.Point) - Width * 0.5f;
+
+    _targetPosition = p - Axis() * reach + eng::Vec3(0, 0.5f, 0);
+    if (physics.Linecast(p, _targetPosition, Mask, &_hit)) _min = AxisOf(_hit.Point) + Width * 0.5f;
+}
+
+void Block::OnPointerDown() {
+    if (!PassesGate()) return;
+    UIController::Instance()->StartGame();
+    if (_moving || !_canTouch || !GameController::Instance()->CanPlay() || Type == BlockType::O) return;
+    _selected = true;
+    _moving = true;
+    GetMinMax();
+    _originPosition = GetObject().Position();
+    _firstPosition = PointerWorld();
+}
+
+void Block::OnPointerDrag() {
+    if (!PassesGate() || !_selected) return;
+    _lastPosition = PointerWorld();
+    float d = AxisOf(_lastPosition) - AxisOf(_firstPosition);
+    eng::Vec3 current = GetObject().Position();
+    _newPosition = current;
+    SetAxis(_newPosition, Clamp(AxisOf(current) + d));
+    if (AxisOf(_newPosition) > AxisOf(current))
+        _direction = 1;
+    else if (AxisOf(_newPosition) < AxisOf(current))
+        _direction = -1;
+    GetObject().SetPosition(_newPosition);
+    _firstPosition = _lastPosition;
+}
+
+void Block::OnPointerUp() {
+    if (!PassesGate()) return;
+    _selected = false;
+    float v = AxisOf(GetObject().Position());
+    float s;
+    if (_direction >= 1) {
+        s = std::ceil(v);
+        if (Width == 2.0f) s -= 0.5f;
+    } else {
+        s = std::floor(v);
+        if (Width == 2.0f) s += 0.5f;
+    }
+    s = Clamp(s);
+    _newPosition = GetObject().Position();
+    SetAxis(_newPosition, s);
+    eng::Tweens(GetObject()).Move(GetObject(), _newPosition, SETTLE_SECONDS).OnComplete([this] {
+        if (SlidesAlongZ()) {
+            GameController::Instance()->OnMoveBlock(&GetObject(), _originPosition);
+            _moving = false;
+            return;
+        }
+        _moving = false;
+        GameController::Instance()->OnMoveBlock(&GetObject(), _originPosition);
+        if (_atGoal) ExitJump();
+    });
+}
+
+void Block::ExitJump() {
+    _atGoal = false;
+    eng::Vec3 end = GetObject().LocalPosition() + eng::Vec3(_moveDistance, 0, 0);
+    eng::Tweens(GetObject()).Jump(GetObject(), end, EXIT_JUMP_HEIGHT, 1, EXIT_JUMP_SECONDS).OnComplete([] {
+        GameController::Instance()->CheckGameClear();
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#pragma once
+// A board piece the player drags along its own axis: free range at the press, follow the finger,
+// snap to the grid at the release, record the move, and the pet's exit jump.
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Physics.h"
+#include "game/board/Layers.h"
+
+namespace game {
+
+class Block : public eng::Component {
+public:
+    enum class BlockType : int { H = 0, V = 1, PL = 2, PR = 3, O = 4 };
+
+    static constexpr float SETTLE_SECONDS = 0.1f;
+    static constexpr float EXIT_JUMP_HEIGHT = 1.0f;
+    static constexpr float EXIT_JUMP_SECONDS = 0.35f;
+    static constexpr float POINTER_DEPTH = 20.0f;
+    static constexpr float CAST_REACH = 100.0f;
+
+    BlockType Type = BlockType::H;
+    uint32_t Mask = BLOCK_MASK;
+    float Width = 2.0f;
+
+    bool CanTouch() const { return _canTouch; }
+    void SetCanTouch(bool value) { _canTouch = value; }
+    bool AtGoal() const { return _atGoal; }
+    void SetAtGoal(bool value) { _atGoal = value; }
+    float MoveDistance() const { return _moveDistance; }
+    void SetMoveDistance(float value) { _moveDistance = value; }
+
+    void GetMinMax();
+
+    bool TakesPointer() const override { return true; }
+    void OnPointerDown() override;
+    void OnPointerDrag() override;
+    void OnPointerUp() override;
+
+    // For the state dump and tests.
+    bool IsMoving() const { return _moving; }
+    bool IsSelected() const { return _selected; }
+    float Min() const { return _min; }
+    float Max() const { return _max; }
+    int Direction() const { return _direction; }
+    bool SlidesAlongZ() const { return Type == BlockType::V; }
+
+private:
+    bool PassesGate() const;
+    float AxisOf(eng::Vec3 v) const { return SlidesAlongZ() ? v.z : v.x; }
+    void SetAxis(eng::Vec3& v, float a) const { (SlidesAlongZ() ? v.z : v.x) = a; }
+    eng::Vec3 Axis() const { return SlidesAlongZ() ? eng::Vec3(0, 0, 1) : eng::Vec3(1, 0, 0); }
+    eng::Vec3 PointerWorld() const;
+    float Clamp(float a) const;
+    void ExitJump();
+
+    bool _selected = false;
+    eng::Vec3 _firstPosition{0.0f};
+    eng::Vec3 _lastPosition{0.0f};
+    float _min = 0.0f;
+    float _max = 0.0f;
+    eng::LinecastHit _hit;
+    eng::Vec3 _targetPosition{0.0f};
+    eng::Vec3 _newPosition{0.0f};
+    int _direction = 0;
+    bool _moving = false;
+    bool _canTouch = true;
+    bool _atGoal = false;
+    float _moveDistance = 0.0f;
+    eng::Vec3 _originPosition{0.0f};
+};
+
+}  // namespace game

@@ -1,0 +1,186 @@
+#include "game/board/GameController.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/tween/Tween.h"
+#include "game/board/EntranceAnimation.h"
+#include "game/board/GameData.h"
+#include "game/progress/UserData.h"
+#include "game/services/NativeController.h"
+#include "game/shell/SceneNavigator.h"
+#include "game/shell/UIController.h"
+
+namespace game {
+
+std::string GameController::LevelPath(int stage) {
+    return "Data/Level_" + std::to_string(stage + 1);
+}
+
+const eng::Template* GameController::TemplateFor(int type) const {
+    switch (static_cast<BlockDisplayType>(type)) {
+        case BlockDisplayType::Player_L:
+            return &PlayerLeft;
+        case BlockDisplayType::Player_R:
+            return &PlayerRight;
+        case BlockDisplayType::Block_2_V:
+            return &Block2V;
+        case BlockDisplayType::Block_2_H:
+            return &Block2H;
+        case BlockDisplayType::Block_3_V:
+            return &Block3V;
+        case BlockDisplayType::Block_3_H:
+            return &Block3H;
+        case BlockDisplayType::Block_Obstacle:
+            return &BlockX;
+    }
+    return nullptr;
+}
+
+std::optional<LevelDataObject> GameController::LoadLevel(int stage) const {
+    std::string resource = LevelPath(stage);
+    eng::AssetText text = eng::Assets::LoadText(resource);
+    if (!text.Ok()) {
+        eng::Log::Error("Level " + text.Path + ": " + text.Error);
+        return std::nullopt;
+    }
+    LevelParseResult parsed = ParseLevel(*text.Text);
+    if (!parsed.Ok()) {
+        eng::Log::Error("Level " + text.Path + ": " + parsed.Error);
+        return std::nullopt;
+    }
+    // A reset re-places object i at entry i, so an entry that builds nothing would shift the rest.
+    for (size_t i = 0; i < parsed.Level->Type.size(); ++i) {
+        if (!IsKnownBlockDisplayType(parsed.Level->Type[i])) {
+            eng::Log::Error("Level " + text.Path + ": entry " + std::to_string(i) + " has unknown type " +
+                            std::to_string(parsed.Level->Type[i]));
+            return std::nullopt;
+        }
+    }
+    return parsed.Level;
+}
+
+void GameController::LoadData() {
+    if (UserData::GetCurrentStage() > LEVEL_COUNT - 1) UserData::SetCurrentStage(LOOP_STAGE);
+    AdditionBlockList.clear();
+    int stage = UserData::GetCurrentStage();
+    _data = LoadLevel(stage);
+    if (!_data) {
+        // Go on with the next level that loads, and remember it so a clear advances from there.
+        int next = stage;
+        for (int tries = 0; tries < LEVEL_COUNT && !_data; ++tries) {
+            next = next + 1 > LEVEL_COUNT - 1 ? LOOP_STAGE : next + 1;
+            _data = LoadLevel(next);
+        }
+        if (_data) {
+            eng::Log::Error("Level " + LevelPath(stage) + " could not be played; going on with " +
+                            LevelPath(next));
+            UserData::SetCurrentStage(next);
+        } else {
+            eng::Log::Error("No level could be loaded; the board stays empty");
+            _data = LevelDataObject{};
+        }
+    }
+    for (size_t i = 0; i < _data->Type.size(); ++i) {
+        const eng::Template* tmpl = TemplateFor(_data->Type[i]);
+        if (!tmpl || !*tmpl) continue;
+        eng::Object* parent = _data->Side[i] == 0 ? Root : RootR;
+        eng::Object* copy =
+            GetWorld().Instantiate(*tmpl, _data->Position[i], eng::IdentityRotation(), parent);
+        AdditionBlockList.push_back(copy);
+    }
+    _fullScale.clear();
+    for (eng::Object* object : AdditionBlockList) _fullScale.push_back(object->LocalScale());
+    RootR->SetLocalScale(eng::Vec3(-1, 1, 1));
+    RootR->SetLocalPosition(eng::Vec3(23, 0, 0));
+}
+
+void GameController::Awake() {
+    LoadData();
+    if (!GameData::StartGame) {
+        GameData::StartGame = true;
+        for (eng::Object* object : AdditionBlockList) object->SetActive(false);
+    }
+    for (size_t i = 0; i < AdditionBlockList.size(); i += 2) {
+        for (size_t j = i; j < i + 2 && j < AdditionBlockList.size(); ++j) {
+            eng::Object* object = AdditionBlockList[j];
+            auto* grow = object->GetComponent<EntranceAnimation>();
+            if (!grow) grow = object->AddComponent<EntranceAnimation>();
+            grow->Duration = eng::Random::Range(GROW_MIN, GROW_MAX);
+            grow->Delay = static_cast<float>(_count) * PAIR_DELAY;
+            object->SetActive(true);
+        }
+        _count += 2;
+    }
+    _delay = static_cast<float>(_count) * PAIR_DELAY;
+    GetWorld().Invoke(&GetObject(), _delay, [this] {
+        _canPlay = true;
+        UIController::Instance()->ShowTitle();
+    });
+}
+
+void GameController::OnMoveBlock(eng::Object* t, eng::Vec3 p) {
+    PosList.push_back(p);
+    MoveList.push_back(t);
+}
+
+void GameController::Undo() {
+    if (MoveList.empty() || _undoing) return;
+    _undoing = true;
+    size_t i = MoveList.size() - 1;
+    eng::Object* moved = MoveList[i];
+    eng::Tweens(*moved).Move(*moved, PosList[i], UNDO_SECONDS).OnComplete([this] { _undoing = false; });
+    MoveList.erase(MoveList.begin() + static_cast<long>(i));
+    PosList.erase(PosList.begin() + static_cast<long>(i));
+}
+
+void GameController::ResetGame() {
+    OnResetGame.Raise();
+    _count = 0;
+    _atGoal = 0;
+    MoveList.clear();
+    PosList.clear();
+    for (eng::Object* object : AdditionBlockList) object->SetActive(false);
+    RootR->SetLocalScale(eng::Vec3(1, 1, 1));
+    RootR->SetLocalPosition(eng::Vec3(0, 0, 0));
+    float stagger =
+        AdditionBlockList.empty() ? 0.0f : RESET_STAGGER / static_cast<float>(AdditionBlockList.size());
+    for (size_t i = 0; i < AdditionBlockList.size() && i < _data->Position.size(); ++i) {
+        eng::Object* object = AdditionBlockList[i];
+        object->SetPosition(_data->Position[i]);
+        // A grow-in cut short would otherwise take its part-grown size as the target.
+        if (i < _fullScale.size()) object->SetLocalScale(_fullScale[i]);
+        auto* grow = object->GetComponent<EntranceAnimation>();
+        if (!grow) grow = object->AddComponent<EntranceAnimation>();
+        grow->Duration = eng::Random::Range(RESET_GROW_MIN, RESET_GROW_MAX);
+        grow->Delay = stagger * static_cast<float>(_count);
+        grow->SetEnabled(true);
+        object->SetActive(true);
+    }
+    RootR->SetLocalScale(eng::Vec3(-1, 1, 1));
+    RootR->SetLocalPosition(eng::Vec3(23, 0, 0));
+}
+
+void GameController::Skip() {
+    OnSkipLevel.Raise();
+    UserData::SetCurrentStage(UserData::GetCurrentStage() + 1);
+    SceneNavigator::Instance()->LoadScene("Game");
+}
+
+void GameController::CheckGameClear() {
+    ++_atGoal;
+    if (_atGoal >= 2) {
+        _atGoal = 0;
+        GameClear();
+    }
+}
+
+void GameController::GameClear() {
+    _canPlay = false;
+    int s = UserData::GetCurrentStage();
+    if (s < 21 || s % 10 == 0) NativeController::Instance()->ReportEvent("CLEAR_LEVEL_" + std::to_string(s));
+    UserData::SetCurrentStage(s + 1);
+    UIController::Instance()->ShowGameClear();
+}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#pragma once
+// The centre of the game scene: builds the level's two boards, keeps the move history, and runs
+// reset, skip and clear.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+#include "game/board/model/LevelDataObject.h"
+#include "game/shell/Singleton.h"
+
+namespace game {
+
+class GameController : public Singleton<GameController> {
+public:
+    static constexpr int LEVEL_COUNT = 320;
+    static constexpr int LOOP_STAGE = 160;  // after the last level, play goes on from level 161
+    static constexpr float PAIR_DELAY = 0.05f;
+    static constexpr float GROW_MIN = 0.25f, GROW_MAX = 0.75f;
+    static constexpr float RESET_GROW_MIN = 0.125f, RESET_GROW_MAX = 0.375f;
+    static constexpr float RESET_STAGGER = 0.75f;
+    static constexpr float UNDO_SECONDS = 0.1f;
+    static constexpr const char* LEVEL_PATH = "Data/Level_{0}";
+
+    eng::Template PlayerLeft, PlayerRight, Block2V, Block2H, Block3V, Block3H, BlockX;
+    eng::Object* Root = nullptr;
+    eng::Object* RootR = nullptr;
+    static inline eng::Event<> OnResetGame;
+    std::vector<eng::Object*> AdditionBlockList;
+    std::vector<eng::Object*> MoveList;
+    std::vector<eng::Vec3> PosList;
+    static inline eng::Event<> OnSkipLevel;
+
+    bool CanPlay() const { return _canPlay; }
+    void SetCanPlay(bool value) { _canPlay = value; }
+
+    void Awake() override;
+    void StartGame() {}
+    void OnMoveBlock(eng::Object* t, eng::Vec3 p);
+    void ResetGame();
+    void Skip();
+    void Undo();
+    void CheckGameClear();
+
+    // "Data/Level_12" for stage 11.
+    static std::string LevelPath(int stage);
+    const std::optional<LevelDataObject>& Data() const { return _data; }
+    int AtGoalCount() const { return _atGoal; }
+    bool Undoing() const { return _undoing; }
+    float PlayDelay() const { return _delay; }
+
+private:
+    void LoadData();
+    void GameClear();
+    const eng::Template* TemplateFor(int type) const;
+    // Reads and checks one level file; logs the path and the fault when it cannot be played.
+    std::optional<LevelDataObject> LoadLevel(int stage) const;
+
+    int _count = 0;
+    std::optional<LevelDataObject> _data;
+    int _atGoal = 0;
+    bool _undoing = false;
+    float _delay = 0.0f;
+    bool _canPlay = false;
+    std::vector<eng::Vec3> _fullScale;  // each board object's own size, restored before a re-grow
+};
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+// The game's single door to its platform plug-in: adverts, rewarded videos, analytics and the rating
+// prompt go out as calls; a completed video comes back as OnVideoComplete.
+
+#include <string>
+
+#include "engine/bridge/Bridge.h"
+#include "engine/core/Event.h"
+#include "game/shell/Singleton.h"
+
+namespace game {
+
+class NativeController : public Singleton<NativeController> {
+public:
+    static constexpr const char* PLUGIN_CLASS = "com.telvor.Shuntling.NativeManager";
+    // The scene object the plug-in addresses its messages to.
+    static constexpr const char* OBJECT_NAME = "NativeController";
+    static constexpr int TARGET_FRAME_RATE = 60;
+
+    static inline eng::Event<> OnVideoComplete;
+
+    void Awake() override;
+    void Start() override;
+
+    void ReportEvent(const std::string& message);
+    void HideBannerAds();
+    void ShowBannerAds();
+    void ShowIntersititalAds();
+    bool CanShowVideo();
+    void ShowVideoAds();
+    void ShowRatePopup();
+    void OnVideoCompleteNative(const std::string& result);
+
+    bool HasPlugin() const { return static_cast<bool>(_androidPlugin); }
+
+private:
+    eng::JavaObject _androidPlugin;
+};
+
+// Share and rating operations that do nothing on this platform.
+struct Native {
+    static void ShareScreenshot(const std::string& /*message*/, const std::string& /*imagePath*/) {}
+    static void ShareMessage(const std::string& /*message*/) {}
+    static void ShowRatingDialog() {}
+};
+
+}  // namespace game

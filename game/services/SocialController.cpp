@@ -1,0 +1,72 @@
+#include "game/services/SocialController.h"
+
+#include <filesystem>
+
+#include "engine/bridge/LeaderboardService.h"
+#include "engine/bridge/StorePage.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/progress/UserData.h"
+#include "game/services/GameSettings.h"
+#include "game/services/NativeController.h"
+#include "game/services/PlatformServices.h"
+
+namespace game {
+
+void SocialController::Awake() {
+    if (KeepFirstPersistent()) return;
+    if (url.empty()) url = GameSettings::ShareUrl();
+}
+
+void SocialController::ReportScore(int64_t score, int type) {
+    auto logResult = [](bool success) {
+        eng::Log::Info(success ? "Reported score successfully" : "Failed to report score");
+    };
+    std::function<void(bool)>& done = type == 1 ? _reportDone : _reportDoneOther;
+    if (!done) done = logResult;
+    if (!PlatformServices::Leaderboard) {
+        done(false);
+        return;
+    }
+    PlatformServices::Leaderboard->ReportScore(score, LEADERBOARD_ID, done);
+}
+
+void SocialController::ShareScreenshot() {
+    eng::Application* app = GetWorld().App();
+    std::string folder = app ? app->PersistentDataPath() : std::string();
+    std::string path = (std::filesystem::path(folder) / SCREENSHOT_FILE).string();
+    std::error_code ec;
+    if (!folder.empty() && std::filesystem::exists(path, ec))
+        Native::ShareScreenshot(screenshotMessage + url, path);
+    else
+        Native::ShareMessage(message + url);
+}
+
+void SocialController::ShowRatingDialog() {
+    Native::ShowRatingDialog();
+}
+
+void SocialController::ShowRatePopup() {
+    if (UserData::WontShowRateDialog() || !PlatformServices::Dialogs) return;
+    eng::World* world = &GetWorld();
+    uint64_t self = GetObject().Id();
+    PlatformServices::Dialogs->Show({RATE_TITLE, RATE_MESSAGE, RATE_POSITIVE, RATE_NEGATIVE, RATE_NEUTRAL},
+                                    [this, world, self](eng::DialogResult result) {
+                                        if (world->IsAlive(self)) ShowAlertAction(result);
+                                    });
+}
+
+void SocialController::ShowAlertAction(eng::DialogResult result) {
+    std::string name = eng::DialogResultName(result);
+    if (name == "Positive") {
+        if (eng::Application* app = GetWorld().App()) eng::OpenOwnStorePage(*app);
+    } else if (name == "Negative") {
+        UserData::SetWontShowRateDialog(true);
+    }
+}
+
+void SocialController::OpenPlayStore() {
+    if (eng::Application* app = GetWorld().App()) eng::OpenStorePage(*app, STORE_PACKAGE);
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+// Asks the board to start, which does nothing: the first touch on a block starts play.
+
+#include "game/shell/ButtonAssisstant.h"
+
+namespace game {
+
+class PlayButton : public ButtonAssisstant {
+public:
+    void OnClickButton() override;
+};
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+// Opens the skin screen; on its first frame it slides out and shows a badge when a skin can be bought.
+
+#include "engine/core/Object.h"
+#include "engine/ui/TweenPosition.h"
+#include "game/shell/ButtonAssisstant.h"
+
+namespace game {
+
+class SkinButton : public ButtonAssisstant {
+public:
+    static constexpr int BADGE_COINS = 600;
+    static constexpr int SKIN_IDS = 9;
+
+    eng::Object* Icon = nullptr;
+
+    void Start() override;
+    void OnClickButton() override;
+
+private:
+    eng::TweenPosition* _tween = nullptr;
+};
+
+}  // namespace game
