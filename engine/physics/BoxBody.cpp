@@ -1,5 +1,7 @@
 #include "engine/physics/BoxBody.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 
 #include "engine/core/Object.h"
@@ -8,7 +10,12 @@
 namespace eng {
 
 Bounds BoxBody::WorldBounds() const {
-    Mat4 m = GetObject().WorldMatrix();
+    const Object& o = GetObject();
+    Mat4 m = o.WorldMatrix();
+    if (IgnoreOwnScale) {
+        m = glm::translate(Mat4(1.0f), o.LocalPosition()) * glm::mat4_cast(o.LocalRotation());
+        if (o.Parent()) m = o.Parent()->WorldMatrix() * m;
+    }
     Vec3 half = Size * 0.5f;
     Bounds b{Vec3(1e30f), Vec3(-1e30f)};
     for (int i = 0; i < 8; ++i) {

@@ -22,6 +22,9 @@ public:
     Vec3 Center{0.0f};  // local
     Vec3 Size{1.0f};    // local
     bool IsTrigger = false;
+    // Keeps the body at its set size whatever its own object's scale does (a piece whose look grows
+    // in must still stop its neighbours on the grid lines).
+    bool IgnoreOwnScale = false;
 
     Bounds WorldBounds() const;
 
