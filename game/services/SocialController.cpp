@@ -3,13 +3,13 @@
 #include <filesystem>
 
 #include "engine/bridge/LeaderboardService.h"
+#include "engine/bridge/PlatformServices.h"
 #include "engine/bridge/StorePage.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/progress/UserData.h"
 #include "game/services/GameSettings.h"
 #include "game/services/NativeController.h"
-#include "game/services/PlatformServices.h"
 
 namespace game {
 
@@ -24,11 +24,7 @@ void SocialController::ReportScore(int64_t score, int type) {
     };
     std::function<void(bool)>& done = type == 1 ? _reportDone : _reportDoneOther;
     if (!done) done = logResult;
-    if (!PlatformServices::Leaderboard) {
-        done(false);
-        return;
-    }
-    PlatformServices::Leaderboard->ReportScore(score, LEADERBOARD_ID, done);
+    eng::PlatformServices::Of(GetWorld()).Leaderboard().ReportScore(score, LEADERBOARD_ID, done);
 }
 
 void SocialController::ShareScreenshot() {
@@ -47,13 +43,14 @@ void SocialController::ShowRatingDialog() {
 }
 
 void SocialController::ShowRatePopup() {
-    if (UserData::WontShowRateDialog() || !PlatformServices::Dialogs) return;
+    if (UserData::WontShowRateDialog()) return;
     eng::World* world = &GetWorld();
     uint64_t self = GetObject().Id();
-    PlatformServices::Dialogs->Show({RATE_TITLE, RATE_MESSAGE, RATE_POSITIVE, RATE_NEGATIVE, RATE_NEUTRAL},
-                                    [this, world, self](eng::DialogResult result) {
-                                        if (world->IsAlive(self)) ShowAlertAction(result);
-                                    });
+    eng::PlatformServices::Of(*world).Dialogs().Show(
+        {RATE_TITLE, RATE_MESSAGE, RATE_POSITIVE, RATE_NEGATIVE, RATE_NEUTRAL},
+        [this, world, self](eng::DialogResult result) {
+            if (world->IsAlive(self)) ShowAlertAction(result);
+        });
 }
 
 void SocialController::ShowAlertAction(eng::DialogResult result) {

@@ -1,7 +1,7 @@
 #include "game/shell/SceneNavigator.h"
 
+#include "engine/bridge/PlatformServices.h"
 #include "engine/core/World.h"
-#include "game/services/PlatformServices.h"
 
 namespace game {
 
@@ -11,13 +11,14 @@ void SceneNavigator::Awake() {
 }
 
 void SceneNavigator::Update() {
-    if (!GetWorld().GetKeyDown(eng::KeyCode::Escape) || !PlatformServices::Dialogs) return;
+    if (!GetWorld().GetKeyDown(eng::KeyCode::Escape)) return;
     eng::World* world = &GetWorld();
     uint64_t self = GetObject().Id();
-    PlatformServices::Dialogs->Show({EXIT_TITLE, EXIT_MESSAGE, EXIT_POSITIVE, EXIT_NEGATIVE, EXIT_NEUTRAL},
-                                    [this, world, self](eng::DialogResult result) {
-                                        if (world->IsAlive(self)) ShowAlertAction(result);
-                                    });
+    eng::PlatformServices::Of(*world).Dialogs().Show(
+        {EXIT_TITLE, EXIT_MESSAGE, EXIT_POSITIVE, EXIT_NEGATIVE, EXIT_NEUTRAL},
+        [this, world, self](eng::DialogResult result) {
+            if (world->IsAlive(self)) ShowAlertAction(result);
+        });
 }
 
 void SceneNavigator::LoadScene(const std::string& sceneName) {

@@ -1,0 +1,248 @@
+#include "app/Driver.h"
+
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "app/DriverScript.h"
+#include "app/GameApp.h"
+#include "app/PointerDriver.h"
+#include "engine/bridge/HeadlessDialogService.h"
+#include "engine/bridge/RecordingPlugin.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/board/GameController.h"
+#include "game/board/model/Board.h"
+#include "game/board/model/Solver.h"
+#include "game/shell/UIController.h"
+
+namespace game {
+namespace {
+
+constexpr int UNTIL_PLAY_FRAMES = 600;  // 10 s
+
+class Session {
+public:
+    Session(std::ostream& out, std::ostream& err, const DriverOptions& options)
+        : _out(out), _err(err), _platform(options.DataFolder, options.Editor) {
+        GameApp::ResetProcessState();
+        GameOptions game;
+        game.DataFolder = options.DataFolder;
+        game.InMemory = options.DataFolder.empty();
+        game.QuietLog = true;
+        _app = std::make_unique<GameApp>(_platform, game);
+        _pointer = std::make_unique<PointerDriver>(_app->World(), _platform);
+    }
+
+    // 0 to go on; otherwise the exit status.
+    int Run(const DriverCommand& c) {
+        using K = DriverCommand::Kind;
+        auto needStarted = [&]() {
+            if (_app->Started()) return true;
+            Fail(c, "the game has not started (use 'start' first)");
+            return false;
+        };
+        switch (c.Type) {
+            case K::Pref:
+                _app->Store().SetInt(c.Key, static_cast<int>(c.Int));
+                _app->Store().Flush();
+                return 0;
+            case K::PrefString:
+                _app->Store().SetString(c.Key, c.Text);
+                _app->Store().Flush();
+                return 0;
+            case K::Clock:
+                _platform.SetWallClock(c.UnixSeconds, c.OffsetSeconds);
+                return 0;
+            case K::AdvanceClock:
+                _platform.AdvanceWallClock(c.X * 60.0);
+                return 0;
+            case K::Start:
+                if (_app->Started()) return Fail(c, "the game has already started");
+                _app->Start();
+                _pointer->Frames(1);
+                return 0;
+            case K::Frames:
+                if (!needStarted()) return 2;
+                _pointer->Frames(static_cast<int>(c.Int));
+                return 0;
+            case K::Seconds:
+                if (!needStarted()) return 2;
+                _pointer->Frames(static_cast<int>(std::lround(c.X * 60.0)));
+                return 0;
+            case K::UntilPlay: {
+                if (!needStarted()) return 2;
+                for (int i = 0; i < UNTIL_PLAY_FRAMES && !PlayOpen(); ++i) _pointer->Frames(1);
+                if (PlayOpen()) return 0;
+                _err << "line " << c.Line << ": play did not open within 10 s\n";
+                _out << _app->State().dump() << "\n";
+                return 1;
+            }
+            case K::Press:
+                if (!needStarted()) return 2;
+                _pointer->Press({static_cast<float>(c.X), static_cast<float>(c.Y)});
+                return 0;
+            case K::Move:
+                if (!needStarted()) return 2;
+                _pointer->Move({static_cast<float>(c.X), static_cast<float>(c.Y)});
+                return 0;
+            case K::Release:
+                if (!needStarted()) return 2;
+                _pointer->Release();
+                return 0;
+            case K::Drag:
+                if (!needStarted()) return 2;
+                if (!_pointer->Drag(static_cast<int>(c.Int), static_cast<float>(c.X)))
+                    return Fail(c, "there is no board object " + std::to_string(c.Int));
+                return 0;
+            case K::Tap:
+                if (!needStarted()) return 2;
+                if (!_pointer->Tap(static_cast<int>(c.Int)))
+                    return Fail(c, "there is no board object " + std::to_string(c.Int));
+                return 0;
+            case K::Click: {
+                if (!needStarted()) return 2;
+                std::string why;
+                if (!_pointer->Click(c.Key, &why)) return Fail(c, c.Key + ": " + why);
+                return 0;
+            }
+            case K::KeyBack:
+                if (!needStarted()) return 2;
+                _app->World().QueueKeyDown(eng::KeyCode::Escape);
+                _pointer->Frames(1);
+                return 0;
+            case K::Dialog: {
+                if (!needStarted()) return 2;
+                auto* dialogs = _app->HeadlessDialogs();
+                eng::DialogResult answer = c.Key == "positive"   ? eng::DialogResult::Positive
+                                           : c.Key == "negative" ? eng::DialogResult::Negative
+                                                                 : eng::DialogResult::Neutral;
+                if (!dialogs || !dialogs->Answer(answer)) return Fail(c, "no dialog is open");
+                _pointer->Frames(1);
+                return 0;
+            }
+            case K::Video:
+                if (!needStarted()) return 2;
+                if (!_app->Recorder()->CompleteVideo(c.Flag)) return Fail(c, "no video is in progress");
+                _pointer->Frames(1);
+                return 0;
+            case K::VideoReady:
+                _app->Recorder()->SetVideoReady(c.Flag);
+                return 0;
+            case K::Pause:
+            case K::Resume:
+                if (!needStarted()) return 2;
+                _app->World().QueuePause(c.Type == K::Pause);
+                _pointer->Frames(1);
+                return 0;
+            case K::Dump:
+                _out << _app->State().dump() << "\n";
+                return 0;
+            case K::Expect: {
+                nlohmann::json state = _app->State();
+                nlohmann::json actual = LookUp(state, c.Key);
+                if (Compare(actual, c.Text, c.Value)) return 0;
+                _err << "line " << c.Line << ": expected " << c.Key << " " << c.Text << " " << c.Value.dump()
+                     << ", got " << actual.dump() << "\n";
+                _out << state.dump() << "\n";
+                return 1;
+            }
+        }
+        return 0;
+    }
+
+private:
+    bool PlayOpen() {
+        GameController* controller = _app->World().FindObjectOfType<GameController>();
+        return controller && controller->CanPlay();
+    }
+
+    int Fail(const DriverCommand& c, const std::string& why) {
+        _err << "line " << c.Line << ": " << why << "\n";
+        return 2;
+    }
+
+    std::ostream& _out;
+    std::ostream& _err;
+    eng::HeadlessPlatform _platform;
+    std::unique_ptr<GameApp> _app;
+    std::unique_ptr<PointerDriver> _pointer;
+};
+
+}  // namespace
+
+int RunDriver(std::istream& script, std::ostream& out, std::ostream& err, const DriverOptions& options) {
+    // The whole script is checked before anything runs, so a typo on line 90 costs no waiting.
+    std::vector<DriverCommand> commands;
+    std::string line;
+    for (int number = 1; std::getline(script, line); ++number) {
+        DriverParseResult parsed = ParseDriverLine(line, number);
+        if (!parsed.Error.empty()) {
+            err << parsed.Error << "\n";
+            return 2;
+        }
+        if (parsed.Command) commands.push_back(*parsed.Command);
+    }
+    Session session(out, err, options);
+    for (const DriverCommand& c : commands)
+        if (int status = session.Run(c)) return status;
+    return 0;
+}
+
+int RunAutoplay(int count, std::ostream& out, const DriverOptions& options, int first) {
+    int failures = 0;
+    Solver solver;
+    for (int level = first; level < first + count; ++level) {
+        GameApp::ResetProcessState();
+        eng::HeadlessPlatform platform(options.DataFolder, options.Editor);
+        GameOptions game;
+        game.InMemory = true;
+        game.QuietLog = true;
+        GameApp app(platform, game);
+        app.Store().SetInt("CURRENT_STAGE", level - 1);
+        PointerDriver pointer(app.World(), platform);
+        app.Start();
+        pointer.Frames(1);
+        for (int i = 0; i < UNTIL_PLAY_FRAMES; ++i) {
+            GameController* c = app.World().FindObjectOfType<GameController>();
+            if (c && c->CanPlay()) break;
+            pointer.Frames(1);
+        }
+        GameController* controller = app.World().FindObjectOfType<GameController>();
+        int optimal = 0, made = 0;
+        bool solvable = controller && controller->Data();
+        for (bool right : {false, true}) {
+            if (!solvable) break;
+            BoardBuildResult built = Board::FromLevel(*controller->Data(), right);
+            if (!built.Ok()) {
+                solvable = false;
+                break;
+            }
+            Solution solution = solver.Solve(*built.Built);
+            if (!solution.Solved()) {
+                solvable = false;
+                break;
+            }
+            optimal += solution.Moves;
+            for (const SolverMove& move : solution.Path) {
+                int piece = built.Built->PieceOfEntry(move.Entry);
+                pointer.Drag(move.Entry, built.Built->WorldDelta(static_cast<size_t>(piece), move.Delta));
+                ++made;
+            }
+        }
+        // The second pet's jump, then the clear sequence up to its panel.
+        bool cleared = false;
+        for (int i = 0; i < 300 && !cleared; ++i) {
+            UIController* ui = app.World().FindObjectOfType<UIController>();
+            cleared = ui && ui->GameClear && ui->GameClear->ActiveSelf();
+            if (!cleared) pointer.Frames(1);
+        }
+        out << "level " << level << ": moves " << made << ", optimal " << optimal << ", "
+            << (cleared ? "cleared" : "NOT CLEARED") << "\n";
+        out.flush();
+        if (!cleared) ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace game

@@ -1,0 +1,147 @@
+#include "app/GameApp.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/bridge/Bridge.h"
+#include "engine/bridge/DesktopNativeManager.h"
+#include "engine/bridge/HeadlessDialogService.h"
+#include "engine/bridge/LocalLeaderboard.h"
+#include "engine/bridge/PlatformServices.h"
+#include "engine/bridge/RecordingPlugin.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/prefs/FilePreferenceStore.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/ui/UISystem.h"
+#include "game/board/Block.h"
+#include "game/board/GameController.h"
+#include "game/board/GameData.h"
+#include "game/progress/UserData.h"
+#include "game/shell/UIController.h"
+#include "scenes/GameScene.h"
+
+namespace game {
+
+GameApp::GameApp(eng::Platform& platform, GameOptions options)
+    : _platform(platform), _options(std::move(options)) {
+    if (_options.QuietLog) eng::Log::SetEcho(false);
+    eng::Random::Seed(_options.Seed);
+    if (_options.InMemory || _options.DataFolder.empty())
+        _store = std::make_unique<eng::MemoryPreferenceStore>();
+    else
+        _store = std::make_unique<eng::FilePreferenceStore>(_options.DataFolder);
+    UserData::SetStore(_store.get());
+
+    _world = std::make_unique<eng::World>(&_platform);
+    eng::World::SetCurrent(_world.get());
+    _world->System<eng::Physics>();
+    _world->SetPointerInterceptor(&_world->System<eng::UISystem>());
+
+    eng::Bridge& bridge = eng::Bridge::Of(*_world);
+    if (_options.RecordingPlugin)
+        _recorder = eng::RecordingPlugin::Install(bridge.Registry());
+    else
+        _desktop = eng::DesktopNativeManager::Install(bridge.Registry(), _platform);
+
+    SetDialogs(std::make_shared<eng::HeadlessDialogService>(*_world));
+    if (!_options.DataFolder.empty())
+        eng::PlatformServices::Of(*_world).SetLeaderboard(
+            std::make_shared<eng::LocalLeaderboard>(*_world, _options.DataFolder));
+}
+
+GameApp::~GameApp() {
+    // Objects go first, while the services they may call in their last callbacks still exist.
+    _world->Clear();
+    if (eng::World::Current() == _world.get()) eng::World::SetCurrent(nullptr);
+    _world.reset();
+    UserData::SetStore(nullptr);
+    if (_options.QuietLog) eng::Log::SetEcho(true);
+}
+
+void GameApp::SetDialogs(std::shared_ptr<eng::DialogService> dialogs) {
+    _dialogs = dialogs;
+    eng::PlatformServices::Of(*_world).SetDialogs(std::move(dialogs));
+}
+
+eng::HeadlessDialogService* GameApp::HeadlessDialogs() const {
+    return dynamic_cast<eng::HeadlessDialogService*>(_dialogs.get());
+}
+
+void GameApp::Start() {
+    if (_started) return;
+    _started = true;
+    RegisterScenes(*_world);
+    _world->LoadScene(GAME_SCENE);
+}
+
+void GameApp::ResetProcessState() {
+    GameData::StartGame = false;
+    GameData::DailyReward = false;
+    GameData::DailyRewardValue = 0;
+}
+
+nlohmann::json GameApp::State() const {
+    using nlohmann::json;
+    eng::World& world = *_world;
+    json state;
+    state["scene"] = world.ActiveSceneName();
+    state["frame"] = world.FrameCount();
+    state["time"] = world.Time();
+    state["stage"] = UserData::GetCurrentStage();
+    state["coins"] = UserData::TotalCoin();
+    state["prefs"] = _store->Snapshot();
+
+    GameController* controller = world.FindObjectOfType<GameController>();
+    state["canPlay"] = controller ? controller->CanPlay() : false;
+    json blocks = json::array();
+    if (controller) {
+        const auto& data = controller->Data();
+        for (size_t i = 0; i < controller->AdditionBlockList.size(); ++i) {
+            eng::Object* o = controller->AdditionBlockList[i];
+            Block* block = o->GetComponent<Block>();
+            eng::Vec3 p = o->Position();
+            blocks.push_back({{"index", i},
+                              {"type", data && i < data->Type.size() ? data->Type[i] : -1},
+                              {"pos", {p.x, p.y, p.z}},
+                              {"active", o->ActiveInHierarchy()},
+                              {"moving", block ? block->IsMoving() : false}});
+        }
+    }
+    state["blocks"] = blocks;
+
+    UIController* ui = world.FindObjectOfType<UIController>();
+    auto open = [](eng::Object* o) { return o && o->ActiveSelf(); };
+    state["screens"] = {
+        {"title", ui && open(ui->Help)},
+        {"play", ui && controller && ui->TitleShown() && controller->CanPlay() && !ui->IsUnderPopup()},
+        {"clear", ui && open(ui->GameClear)},
+        {"daily", ui && open(ui->DailyReward)},
+        {"skin", ui && open(ui->Skin)},
+    };
+
+    state["dialog"] = nullptr;
+    if (auto* dialogs = HeadlessDialogs()) {
+        if (auto current = dialogs->Current())
+            state["dialog"] = {{"title", current->Title},
+                               {"message", current->Message},
+                               {"buttons", {current->Positive, current->Negative, current->Neutral}}};
+    }
+    json plugin = json::array();
+    if (_recorder)
+        for (const auto& call : _recorder->Calls())
+            plugin.push_back({{"call", call.Call}, {"arg", call.Arg}});
+    state["plugin"] = plugin;
+    json urls = json::array();
+    bool quit = _platform.QuitRequested();
+    if (auto* headless = dynamic_cast<eng::HeadlessPlatform*>(&_platform))
+        for (const auto& url : headless->OpenedUrls()) urls.push_back(url);
+    state["urls"] = urls;
+    state["quit"] = quit;
+    json log = json::array();
+    for (const auto& line : _log.Lines())
+        log.push_back((line.Level == eng::LogLevel::Error ? "[error] " : "[info] ") + line.Text);
+    state["log"] = log;
+    return state;
+}
+
+}  // namespace game

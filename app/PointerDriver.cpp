@@ -1,0 +1,119 @@
+#include "app/PointerDriver.h"
+
+#include <cmath>
+
+#include "engine/core/Camera.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/Widget.h"
+#include "game/board/Block.h"
+#include "game/board/GameController.h"
+
+namespace game {
+namespace {
+// The centre of a button's hit area on the screen.
+std::optional<eng::Vec2> ClickPoint(eng::Object& object) {
+    auto* button = object.GetComponent<eng::UIButton>();
+    eng::Widget* widget = button ? button->HitWidget() : nullptr;
+    if (!widget) return std::nullopt;
+    return widget->ScreenCenter();
+}
+}  // namespace
+
+void PointerDriver::Press(eng::Vec2 screen) {
+    _pointer = screen;
+    _world.QueuePointerDown(screen);
+    Frames(1);
+}
+
+void PointerDriver::Move(eng::Vec2 screen) {
+    _pointer = screen;
+    _world.QueuePointerMove(screen);
+    Frames(1);
+}
+
+void PointerDriver::Release() {
+    _world.QueuePointerUp(_pointer);
+    Frames(1);
+}
+
+eng::Vec2 PointerDriver::ScreenOf(eng::Vec3 world) const {
+    eng::Camera* camera = _world.MainCamera();
+    if (!camera) return {0, 0};
+    eng::Vec3 s = camera->WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+eng::Object* PointerDriver::Entry(int index) const {
+    GameController* controller = GameController::Instance();
+    if (!controller || index < 0 || static_cast<size_t>(index) >= controller->AdditionBlockList.size())
+        return nullptr;
+    return controller->AdditionBlockList[static_cast<size_t>(index)];
+}
+
+bool PointerDriver::Drag(int index, float delta) {
+    eng::Object* object = Entry(index);
+    eng::Camera* camera = _world.MainCamera();
+    if (!object || !camera) return false;
+    auto* block = object->GetComponent<Block>();
+    bool alongZ = block && block->SlidesAlongZ();
+    // Press on the top of the block, where a finger would touch it.
+    eng::Vec2 start = ScreenOf(object->Position() + eng::Vec3(0, 0.6f, 0));
+    Press(start);
+
+    // The block follows the pointer's world point at the drag depth. That point moves linearly with
+    // the screen position, so two probes give the screen step for one world unit along the axis.
+    const float depth = Block::POINTER_DEPTH;
+    auto axisAt = [&](eng::Vec2 s) {
+        eng::Vec3 p = camera->ScreenToWorldPoint(s, depth);
+        return alongZ ? p.z : p.x;
+    };
+    float gx = axisAt(start + eng::Vec2(1, 0)) - axisAt(start);
+    float gy = axisAt(start + eng::Vec2(0, 1)) - axisAt(start);
+    float g2 = gx * gx + gy * gy;
+    float travel = delta == 0.0f ? 0.0f : delta - std::copysign(SHORTFALL, delta);
+    eng::Vec2 step = g2 > 0 ? eng::Vec2(gx, gy) * (travel / g2) : eng::Vec2(0, 0);
+    for (int i = 1; i <= DRAG_STEPS; ++i) Move(start + step * (static_cast<float>(i) / DRAG_STEPS));
+    Release();
+    WaitSettled(index);
+    return true;
+}
+
+bool PointerDriver::Tap(int index) {
+    eng::Object* object = Entry(index);
+    if (!object) return false;
+    Press(ScreenOf(object->Position() + eng::Vec3(0, 0.6f, 0)));
+    Release();
+    WaitSettled(index);
+    return true;
+}
+
+void PointerDriver::WaitSettled(int index, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        eng::Object* object = Entry(index);
+        Block* block = object ? object->GetComponent<Block>() : nullptr;
+        if (!block || !block->IsMoving()) return;
+        Frames(1);
+    }
+}
+
+bool PointerDriver::Click(const std::string& name, std::string* why) {
+    eng::Object* object = _world.Find(name);
+    if (!object) {
+        if (why) *why = "not available yet";
+        return false;
+    }
+    if (!object->ActiveInHierarchy()) {
+        if (why) *why = "is not shown";
+        return false;
+    }
+    std::optional<eng::Vec2> centre = ClickPoint(*object);
+    if (!centre) {
+        if (why) *why = "is not a button";
+        return false;
+    }
+    Press(*centre);
+    Release();
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#pragma once
+// Plays the game as a finger would: presses, moves and releases in screen pixels, frame by frame.
+// The scripted driver, the autoplay and the scene tests all act through it.
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+
+namespace game {
+
+class PointerDriver {
+public:
+    static constexpr int DRAG_STEPS = 8;
+    // Stop this short of the target cell: the release's snap carries the block the rest of the way,
+    // and a float hair past a grid line can never push a long block one cell too far.
+    static constexpr float SHORTFALL = 0.25f;
+
+    PointerDriver(eng::World& world, eng::HeadlessPlatform& platform) : _world(world), _platform(platform) {}
+
+    void Frames(int n) { _platform.Step(_world, n); }
+    void Press(eng::Vec2 screen);
+    void Move(eng::Vec2 screen);
+    void Release();
+
+    // Where a world point shows on the screen (through the main camera).
+    eng::Vec2 ScreenOf(eng::Vec3 world) const;
+    // Drags board object `index` (its place in the level's entries) `delta` world units along its axis
+    // and waits until it has settled. False when there is no such object.
+    bool Drag(int index, float delta);
+    bool Tap(int index);
+    // Presses and releases over the centre of the named object's widget. False when it is not shown.
+    bool Click(const std::string& name, std::string* why = nullptr);
+    // Frames until the block is still, at most `maxFrames`.
+    void WaitSettled(int index, int maxFrames = 120);
+
+    eng::Vec2 Pointer() const { return _pointer; }
+
+private:
+    eng::Object* Entry(int index) const;
+
+    eng::World& _world;
+    eng::HeadlessPlatform& _platform;
+    eng::Vec2 _pointer{0, 0};
+};
+
+}  // namespace game

@@ -1,0 +1,152 @@
+// Shuntling: the desktop game, or the real game run headless from a script or by the autoplay.
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/Driver.h"
+#include "app/GameApp.h"
+#include "game/services/GameSettings.h"
+
+#ifdef SHUNTLING_HAS_DESKTOP
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/mixer/MixerAudioBackend.h"
+#include "engine/bridge/sdl/SdlDialogService.h"
+#include "engine/platform/sdl/RunDesktop.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#endif
+
+namespace {
+
+const char* USAGE =
+    "Usage: shuntling [options]\n"
+    "  (no options)           play in a window\n"
+    "  --headless --script F  run the game without a window from a script (F or - for standard input)\n"
+    "  --headless --autoplay N  play levels 1..N with the solver's moves and print one line per level\n"
+    "  --first-level L        with --autoplay: start at level L\n"
+    "  --data DIR             folder of the saved data\n"
+    "  --editor               completed videos are simulated at once, as in the editor\n"
+    "  --privacy-url URL      privacy page address (https only)\n"
+    "  --share-url URL        share link (https only)\n"
+    "  --settings FILE        JSON file with privacyUrl and/or shareUrl\n";
+
+bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& value) {
+    if (i + 1 >= args.size()) {
+        std::cerr << "shuntling: " << args[i] << " needs a value\n";
+        return false;
+    }
+    value = args[++i];
+    return true;
+}
+
+bool ToInt(const std::string& text, int& value) {
+    try {
+        size_t used = 0;
+        value = std::stoi(text, &used);
+        return used == text.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> rest;
+#ifdef SHUNTLING_HAS_DESKTOP
+    eng::SdlPlatformOptions desktop;
+    std::string flagError;
+    rest = eng::ParseSdlFlags(argc, argv, desktop, flagError);
+    if (!flagError.empty()) {
+        std::cerr << "shuntling: " << flagError << "\n" << USAGE;
+        return 2;
+    }
+#else
+    for (int i = 1; i < argc; ++i) rest.emplace_back(argv[i]);
+#endif
+
+    bool headless = false;
+    std::string script, data;
+    int autoplay = -1, firstLevel = 1;
+    game::DriverOptions driver;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const std::string& a = rest[i];
+        std::string value;
+        if (a == "--help" || a == "-h") {
+            std::cout << USAGE;
+#ifdef SHUNTLING_HAS_DESKTOP
+            std::cout << eng::SdlFlagsHelp();
+#endif
+            return 0;
+        } else if (a == "--headless") {
+            headless = true;
+        } else if (a == "--script") {
+            if (!TakeValue(rest, i, script)) return 2;
+        } else if (a == "--autoplay") {
+            if (!TakeValue(rest, i, value) || !ToInt(value, autoplay) || autoplay < 1 || autoplay > 100000) {
+                std::cerr << "shuntling: --autoplay needs a number of levels\n";
+                return 2;
+            }
+        } else if (a == "--first-level") {
+            if (!TakeValue(rest, i, value) || !ToInt(value, firstLevel) || firstLevel < 1) {
+                std::cerr << "shuntling: --first-level needs a level number\n";
+                return 2;
+            }
+        } else if (a == "--data") {
+            if (!TakeValue(rest, i, data)) return 2;
+        } else if (a == "--editor") {
+            driver.Editor = true;
+        } else if (a == "--privacy-url") {
+            if (!TakeValue(rest, i, value) || !game::GameSettings::SetPrivacyUrl(value)) return 2;
+        } else if (a == "--share-url") {
+            if (!TakeValue(rest, i, value) || !game::GameSettings::SetShareUrl(value)) return 2;
+        } else if (a == "--settings") {
+            if (!TakeValue(rest, i, value) || !game::GameSettings::LoadFile(value)) return 2;
+        } else {
+            std::cerr << "shuntling: unknown option '" << a << "'\n" << USAGE;
+            return 2;
+        }
+    }
+    driver.DataFolder = data;
+
+    if (headless || !script.empty() || autoplay > 0) {
+        if (!script.empty()) {
+            if (script == "-") return game::RunDriver(std::cin, std::cout, std::cerr, driver);
+            std::ifstream in(script);
+            if (!in) {
+                std::cerr << "shuntling: cannot open script " << script << "\n";
+                return 2;
+            }
+            return game::RunDriver(in, std::cout, std::cerr, driver);
+        }
+        if (autoplay > 0) return game::RunAutoplay(autoplay, std::cout, driver, firstLevel);
+        std::cerr << "shuntling: --headless needs --script FILE or --autoplay N\n";
+        return 2;
+    }
+
+#ifdef SHUNTLING_HAS_DESKTOP
+    if (!data.empty()) desktop.DataFolder = data;
+    desktop.Editor = driver.Editor;
+    eng::SdlPlatform platform(desktop);
+    std::string why;
+    if (!platform.Init(why)) {
+        std::cerr << "shuntling: cannot open a window: " << why << "\n"
+                  << "Without a display the game still runs headless, for example:\n"
+                  << "  shuntling --headless --autoplay 5\n";
+        return eng::DESKTOP_EXIT_NO_DISPLAY;
+    }
+    game::GameOptions options;
+    options.DataFolder = platform.PersistentDataPath();
+    options.RecordingPlugin = false;
+    game::GameApp app(platform, options);
+    app.SetDialogs(std::make_shared<eng::SdlDialogService>(app.World(), platform.Window()));
+    eng::Audio(app.World()).SetBackend(std::make_unique<eng::MixerAudioBackend>());
+    return eng::RunDesktopLoop(platform, app.World(), [&](eng::World&) { app.Start(); });
+#else
+    std::cerr << "shuntling: this build has no window; playing five levels headless instead\n";
+    return game::RunAutoplay(5, std::cout, driver, 1);
+#endif
+}

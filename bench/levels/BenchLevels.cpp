@@ -1,0 +1,107 @@
+// Benchmarks of the level tools: solving the committed levels, the hardest board, a generation run.
+
+#include "game/board/model/Board.h"
+#include "game/board/model/Solver.h"
+#include "tools/levels/Curve.h"
+#include "tools/levels/Generator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<game::Board> LoadCommittedBoards() {
+    std::vector<game::Board> boards;
+    for (int level = 1; level <= levels::LEVEL_COUNT; ++level) {
+        std::ifstream file(std::string(SHUNTLING_DATA_DIR) + "/Level_" + std::to_string(level) + ".json");
+        std::ostringstream text;
+        text << file.rdbuf();
+        const game::LevelParseResult parsed = game::ParseLevel(text.str());
+        if (!parsed.Ok()) continue;
+        for (const bool right : {false, true}) {
+            game::BoardBuildResult built = game::Board::FromLevel(*parsed.Level, right);
+            if (built.Ok()) boards.push_back(std::move(*built.Built));
+        }
+    }
+    return boards;
+}
+
+const std::vector<game::Board>& CommittedBoards() {
+    static const std::vector<game::Board> boards = LoadCommittedBoards();
+    return boards;
+}
+
+// All 640 boards of Data/, one solver on one core.
+void BM_SolveAllCommittedBoards(benchmark::State& state) {
+    const auto& boards = CommittedBoards();
+    game::Solver solver;
+    size_t states = 0;
+    for (auto _ : state) {
+        for (const game::Board& board : boards) {
+            const game::Solution solution = solver.Solve(board);
+            states += solution.StatesVisited;
+            benchmark::DoNotOptimize(solution.Moves);
+        }
+    }
+    state.counters["boards"] = static_cast<double>(boards.size());
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SolveAllCommittedBoards)->Unit(benchmark::kMillisecond);
+
+// The board with the longest optimal solution, and the one whose search visits the most states.
+void BM_SolveHardestBoard(benchmark::State& state) {
+    const auto& boards = CommittedBoards();
+    game::Solver solver;
+    size_t hardest = 0;
+    size_t widest = 0;
+    int bestMoves = -1;
+    size_t bestStates = 0;
+    for (size_t i = 0; i < boards.size(); ++i) {
+        const game::Solution solution = solver.Solve(boards[i]);
+        if (solution.Moves > bestMoves) {
+            bestMoves = solution.Moves;
+            hardest = i;
+        }
+        if (solution.StatesVisited > bestStates) {
+            bestStates = solution.StatesVisited;
+            widest = i;
+        }
+    }
+    const game::Board& board = boards[state.range(0) == 0 ? hardest : widest];
+    int moves = 0;
+    size_t visited = 0;
+    for (auto _ : state) {
+        const game::Solution solution = solver.Solve(board);
+        moves = solution.Moves;
+        visited = solution.StatesVisited;
+        benchmark::DoNotOptimize(moves);
+    }
+    state.SetLabel(state.range(0) == 0 ? "most moves" : "most states");
+    state.counters["moves"] = moves;
+    state.counters["states"] = static_cast<double>(visited);
+}
+BENCHMARK(BM_SolveHardestBoard)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A short generation run (levels 150..153 at a tenth of the budget, one thread). The full set is
+// `shuntling-levels generate --seed 1 --out Data`, which prints its own time.
+void BM_GenerateFewLevels(benchmark::State& state) {
+    levels::GeneratorOptions options;
+    options.Seed = 1;
+    options.FirstLevel = 150;
+    options.LastLevel = 153;
+    options.Threads = 1;
+    options.BudgetScale = 0.1;
+    for (auto _ : state) {
+        const auto generated = levels::GenerateLevels(options);
+        benchmark::DoNotOptimize(generated.size());
+    }
+}
+BENCHMARK(BM_GenerateFewLevels)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

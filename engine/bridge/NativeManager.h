@@ -1,0 +1,24 @@
+#pragma once
+// Names shared by the game and its platform plug-in: the class, its methods and its report.
+
+namespace eng::native_manager {
+
+constexpr const char* CLASS_NAME = "com.telvor.Shuntling.NativeManager";
+
+constexpr const char* REPORT_EVENT = "ReportEvent";
+constexpr const char* HIDE_BANNER_ADS = "HideBannerAds";
+constexpr const char* SHOW_BANNER_ADS = "ShowBannerAds";
+constexpr const char* SHOW_INTERSTITIAL_ADS = "ShowInterstitialAds";
+constexpr const char* CAN_SHOW_VIDEO_ADS = "CanShowVideoAds";
+constexpr const char* SHOW_VIDEO_ADS = "ShowVideoAds";
+constexpr const char* SHOW_RATE_POPUP = "ShowRatePopup";
+
+// The message the plug-in sends when a rewarded video ends: "true" when it was watched to the end.
+constexpr const char* VIDEO_COMPLETE_MESSAGE = "OnVideoCompleteNative";
+constexpr const char* VIDEO_WATCHED = "true";
+constexpr const char* VIDEO_NOT_WATCHED = "false";
+
+// The scene object the plug-in addresses its report to, unless told another.
+constexpr const char* DEFAULT_RECEIVER = "NativeController";
+
+}  // namespace eng::native_manager

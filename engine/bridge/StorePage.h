@@ -1,0 +1,27 @@
+#pragma once
+// Opening an application's store page by its package name.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class Application;
+
+constexpr const char* STORE_PAGE_PREFIX = "market://details?id=";
+
+// Letters, digits, '.' and '_' only, and not empty: nothing that could change what the address does.
+bool IsValidPackageName(std::string_view packageName);
+
+// "market://details?id=" + packageName, or nullopt for a name that is not valid.
+std::optional<std::string> StorePageAddress(std::string_view packageName);
+
+// Opens the store page through the application's address opener; a name that is not valid is refused
+// with a log line and opens nothing.
+bool OpenStorePage(Application& app, std::string_view packageName);
+
+// The store page of the running application itself.
+bool OpenOwnStorePage(Application& app);
+
+}  // namespace eng

@@ -1,0 +1,274 @@
+#include "game/board/model/Solver.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace game {
+
+namespace {
+
+constexpr int BITS_PER_POSITION = 3;
+constexpr std::uint64_t POSITION_MASK = (1u << BITS_PER_POSITION) - 1;
+constexpr int MAX_MOVERS = 64 / BITS_PER_POSITION;
+// Occupancy rows are 8 bits wide: six columns, the goal cell and one spare.
+constexpr int ROW_BITS = 8;
+constexpr size_t NO_SKIP = ~size_t{0};
+
+constexpr std::uint64_t CellBit(int column, int row) {
+    return std::uint64_t{1} << (row * ROW_BITS + column);
+}
+
+}  // namespace
+
+Solver::Solver(size_t maxStates) : _maxStates(maxStates) {}
+
+bool Solver::Prepare(const Board& board) {
+    _movers.clear();
+    _walls = 0;
+    _petMover = -1;
+    const auto& pieces = board.Pieces();
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& p = pieces[i];
+        if (!p.Moves()) {
+            _walls |= CellBit(p.Column, p.Row);
+            continue;
+        }
+        if (static_cast<int>(_movers.size()) >= MAX_MOVERS) return false;
+        Mover m;
+        m.Piece = static_cast<int>(i);
+        m.Shift = static_cast<int>(_movers.size()) * BITS_PER_POSITION;
+        m.MaxPosition = board.MaxPosition(i);
+        for (int pos = 0; pos <= m.MaxPosition; ++pos) {
+            std::uint64_t mask = 0;
+            for (int k = 0; k < p.Length; ++k) {
+                mask |= p.Axis == PieceAxis::X ? CellBit(pos + k, p.Row) : CellBit(p.Column, pos + k);
+            }
+            m.Masks[pos] = mask;
+        }
+        if (static_cast<int>(i) == board.PetIndex()) {
+            _petMover = static_cast<int>(_movers.size());
+            _petShift = m.Shift;
+            for (int pos = 0; pos <= m.MaxPosition; ++pos) {
+                _exitLane[pos] = 0;
+                for (int c = pos + p.Length; c <= GOAL_COLUMN; ++c) _exitLane[pos] |= CellBit(c, p.Row);
+            }
+        }
+        _movers.push_back(m);
+    }
+    return _petMover >= 0;
+}
+
+std::uint64_t Solver::Pack(const BoardState& state) const {
+    std::uint64_t key = 0;
+    for (const Mover& m : _movers) key |= std::uint64_t{state[static_cast<size_t>(m.Piece)]} << m.Shift;
+    return key;
+}
+
+BoardState Solver::UnpackState(const Board& board, std::uint64_t key) {
+    BoardState state = board.StartState();
+    int shift = 0;
+    for (size_t i = 0; i < board.Pieces().size(); ++i) {
+        if (!board.Pieces()[i].Moves()) continue;
+        state[i] = static_cast<std::uint8_t>((key >> shift) & POSITION_MASK);
+        shift += BITS_PER_POSITION;
+    }
+    return state;
+}
+
+std::uint64_t Solver::Occupancy(std::uint64_t key) const {
+    std::uint64_t occupied = _walls;
+    for (const Mover& m : _movers) occupied |= m.Masks[(key >> m.Shift) & POSITION_MASK];
+    return occupied;
+}
+
+bool Solver::IsGoal(std::uint64_t key) const {
+    return static_cast<int>((key >> _petShift) & POSITION_MASK) == Board::PetGoalPosition();
+}
+
+bool Solver::HasClearRun(std::uint64_t key, std::uint64_t occupied) const {
+    const auto pos = static_cast<int>((key >> _petShift) & POSITION_MASK);
+    return pos < Board::PetGoalPosition() && (occupied & _exitLane[pos]) == 0;
+}
+
+template <typename Visit>
+void Solver::ForEachNeighbour(std::uint64_t key, size_t skip, Visit&& visit) const {
+    const std::uint64_t occupied = Occupancy(key);
+    for (size_t k = 0; k < _movers.size(); ++k) {
+        if (k == skip) continue;
+        const Mover& m = _movers[k];
+        const int pos = static_cast<int>((key >> m.Shift) & POSITION_MASK);
+        const std::uint64_t others = occupied & ~m.Masks[pos];
+        const std::uint64_t base = key & ~(POSITION_MASK << m.Shift);
+        for (int to = pos - 1; to >= 0 && (m.Masks[to] & others) == 0; --to) {
+            visit(base | (std::uint64_t(to) << m.Shift), k, to - pos, others | m.Masks[to]);
+        }
+        for (int to = pos + 1; to <= m.MaxPosition && (m.Masks[to] & others) == 0; ++to) {
+            visit(base | (std::uint64_t(to) << m.Shift), k, to - pos, others | m.Masks[to]);
+        }
+    }
+}
+
+size_t Solver::SlotOf(std::uint64_t key) const {
+    return static_cast<size_t>((key * 0x9e3779b97f4a7c15ull) >> _tableShift);
+}
+
+void Solver::ResetTable(size_t expected) {
+    int bits = 10;
+    while ((size_t{1} << bits) < expected * 2) ++bits;
+    const size_t size = size_t{1} << bits;
+    if (_slotKeys.size() != size) {
+        _slotKeys.assign(size, EMPTY_SLOT);
+        _slotNodes.resize(size);
+    } else {
+        std::fill(_slotKeys.begin(), _slotKeys.end(), EMPTY_SLOT);
+    }
+    _tableMask = size - 1;
+    _tableShift = 64 - bits;
+    _keys.clear();
+    _parents.clear();
+    _moverOf.clear();
+    _deltas.clear();
+}
+
+void Solver::Grow() {
+    const size_t size = _slotKeys.size() * 2;
+    _slotKeys.assign(size, EMPTY_SLOT);
+    _slotNodes.resize(size);
+    _tableMask = size - 1;
+    --_tableShift;
+    for (size_t i = 0; i < _keys.size(); ++i) {
+        size_t slot = SlotOf(_keys[i]);
+        while (_slotKeys[slot] != EMPTY_SLOT) slot = (slot + 1) & _tableMask;
+        _slotKeys[slot] = _keys[i];
+        _slotNodes[slot] = static_cast<std::uint32_t>(i);
+    }
+}
+
+std::int64_t Solver::Find(std::uint64_t key) const {
+    for (size_t slot = SlotOf(key); _slotKeys[slot] != EMPTY_SLOT; slot = (slot + 1) & _tableMask) {
+        if (_slotKeys[slot] == key) return _slotNodes[slot];
+    }
+    return -1;
+}
+
+inline std::int64_t Solver::FindOrAdd(std::uint64_t key, std::uint32_t parent, std::uint8_t mover,
+                                      std::int8_t delta) {
+    if ((_keys.size() + 1) * 2 > _slotKeys.size()) Grow();
+    size_t slot = SlotOf(key);
+    for (; _slotKeys[slot] != EMPTY_SLOT; slot = (slot + 1) & _tableMask) {
+        if (_slotKeys[slot] == key) return _slotNodes[slot];
+    }
+    const auto index = static_cast<std::uint32_t>(_keys.size());
+    _slotKeys[slot] = key;
+    _slotNodes[slot] = index;
+    _keys.push_back(key);
+    _parents.push_back(parent);
+    _moverOf.push_back(mover);
+    _deltas.push_back(delta);
+    return ~static_cast<std::int64_t>(index);
+}
+
+Solution Solver::Solve(const Board& board) {
+    return Solve(board, board.StartState());
+}
+
+Solution Solver::Solve(const Board& board, const BoardState& from) {
+    Solution solution;
+    if (!board.IsValidState(from)) {
+        solution.Status = SolveStatus::Invalid;
+        return solution;
+    }
+    if (!Prepare(board)) {
+        solution.Status = SolveStatus::TooLarge;
+        return solution;
+    }
+    const std::uint64_t start = Pack(from);
+    if (IsGoal(start)) {
+        solution.Status = SolveStatus::Solved;
+        solution.Moves = 0;
+        solution.StatesVisited = 1;
+        return solution;
+    }
+    ResetTable(4096);
+    FindOrAdd(start, 0, 0, 0);
+    // The search stops at the first state from which the pet can run straight into the goal: that
+    // run is the last move, and the widest layer of the search, the one after it, is never built.
+    std::int64_t lastRun = HasClearRun(start, Occupancy(start)) ? 0 : -1;
+    bool full = false;
+    for (size_t head = 0; head < _keys.size() && lastRun < 0 && !full; ++head) {
+        // The piece that made this state can only reach places its parent already reached.
+        const size_t skip = head == 0 ? NO_SKIP : _moverOf[head];
+        ForEachNeighbour(_keys[head], skip,
+                         [&](std::uint64_t next, size_t mover, int delta, std::uint64_t occupied) {
+                             if (lastRun >= 0 || full) return;
+                             const std::int64_t found =
+                                 FindOrAdd(next, static_cast<std::uint32_t>(head),
+                                           static_cast<std::uint8_t>(mover), static_cast<std::int8_t>(delta));
+                             if (found < 0 && HasClearRun(next, occupied)) lastRun = ~found;
+                             if (_keys.size() >= _maxStates) full = true;
+                         });
+    }
+    solution.StatesVisited = _keys.size();
+    if (lastRun < 0) {
+        solution.Status = full ? SolveStatus::TooLarge : SolveStatus::NoSolution;
+        return solution;
+    }
+    const size_t pet = static_cast<size_t>(_movers[static_cast<size_t>(_petMover)].Piece);
+    const int petAt = static_cast<int>((_keys[static_cast<size_t>(lastRun)] >> _petShift) & POSITION_MASK);
+    solution.Path.push_back(
+        {board.Pieces()[pet].Entry, board.DataDelta(pet, Board::PetGoalPosition() - petAt)});
+    for (auto node = static_cast<std::uint32_t>(lastRun); node != 0; node = _parents[node]) {
+        const Mover& m = _movers[_moverOf[node]];
+        solution.Path.push_back({board.Pieces()[static_cast<size_t>(m.Piece)].Entry,
+                                 board.DataDelta(static_cast<size_t>(m.Piece), _deltas[node])});
+    }
+    std::reverse(solution.Path.begin(), solution.Path.end());
+    solution.Status = SolveStatus::Solved;
+    solution.Moves = static_cast<int>(solution.Path.size());
+    return solution;
+}
+
+bool Solver::Explore(const Board& board, const BoardState& from, Component& out) {
+    out.Keys.clear();
+    out.Distances.clear();
+    out.MaxDistance = -1;
+    out.Complete = false;
+    if (!board.IsValidState(from) || !Prepare(board)) return false;
+    // Neighbouring boards of a search have components of similar size: start the table at the last size.
+    ResetTable(std::max<size_t>(4096, _keys.size()));
+    FindOrAdd(Pack(from), 0, 0, 0);
+    for (size_t head = 0; head < _keys.size(); ++head) {
+        const size_t skip = head == 0 ? NO_SKIP : _moverOf[head];
+        ForEachNeighbour(_keys[head], skip, [&](std::uint64_t next, size_t mover, int, std::uint64_t) {
+            FindOrAdd(next, static_cast<std::uint32_t>(head), static_cast<std::uint8_t>(mover), 0);
+        });
+        if (_keys.size() > _maxStates) return false;
+    }
+    // Moves undo themselves, so the distance to the goal is a breadth-first search from all goals at once.
+    out.Distances.assign(_keys.size(), -1);
+    _queue.clear();
+    for (size_t i = 0; i < _keys.size(); ++i) {
+        if (IsGoal(_keys[i])) {
+            out.Distances[i] = 0;
+            _queue.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+    for (size_t head = 0; head < _queue.size(); ++head) {
+        const std::uint32_t node = _queue[head];
+        const std::int16_t next = static_cast<std::int16_t>(out.Distances[node] + 1);
+        ForEachNeighbour(_keys[node], NO_SKIP, [&](std::uint64_t neighbour, size_t, int, std::uint64_t) {
+            const auto index = static_cast<size_t>(Find(neighbour));
+            if (out.Distances[index] < 0) {
+                out.Distances[index] = next;
+                out.MaxDistance = std::max<int>(out.MaxDistance, next);
+                _queue.push_back(static_cast<std::uint32_t>(index));
+            }
+        });
+    }
+    if (!_queue.empty()) out.MaxDistance = std::max(out.MaxDistance, 0);
+    out.Keys = _keys;
+    out.Complete = true;
+    return true;
+}
+
+}  // namespace game

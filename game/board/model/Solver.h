@@ -1,0 +1,108 @@
+#pragma once
+// Optimal solver for one board: breadth-first search over compact states, from the start or from any
+// position reached mid-level.
+
+#include "game/board/model/Board.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace game {
+
+// One drag: the level entry that moves and how far, in cells along its own data axis (x for pieces
+// along x, z for pieces along z; positive toward higher data coordinates). On the right board the
+// world shows x mirrored, so a drag there moves -Delta world units along x (Board::WorldDelta).
+struct SolverMove {
+    int Entry = 0;
+    int Delta = 0;
+
+    bool operator==(const SolverMove& other) const = default;
+};
+
+enum class SolveStatus {
+    Solved,      // Moves and Path hold an optimal solution (0 moves when the pet is already at the goal)
+    NoSolution,  // the goal is out of reach from this position
+    TooLarge,    // the search met its state limit first
+    Invalid,     // the given state is not a position of this board
+};
+
+struct Solution {
+    SolveStatus Status = SolveStatus::NoSolution;
+    int Moves = -1;
+    std::vector<SolverMove> Path;
+    size_t StatesVisited = 0;
+
+    bool Solved() const { return Status == SolveStatus::Solved; }
+};
+
+// Every position reachable from a start, with each one's distance to the nearest goal position.
+struct Component {
+    std::vector<std::uint64_t> Keys;      // packed states, in breadth-first order from the start
+    std::vector<std::int16_t> Distances;  // moves to the nearest goal; -1 when no goal is in reach
+    int MaxDistance = -1;
+    bool Complete = false;  // false when the state limit cut the exploration short
+};
+
+// Keeps its buffers between calls, so reuse one Solver for many boards. Not thread-safe: one per thread.
+class Solver {
+public:
+    static constexpr size_t DEFAULT_MAX_STATES = size_t{1} << 22;
+
+    explicit Solver(size_t maxStates = DEFAULT_MAX_STATES);
+
+    Solution Solve(const Board& board);
+    // From any position of the board, e.g. for a hint in the middle of a level.
+    Solution Solve(const Board& board, const BoardState& from);
+
+    // Explores all of `from`'s connected positions and the distance of each to the goal.
+    bool Explore(const Board& board, const BoardState& from, Component& out);
+    // Turns a key of Component::Keys back into a state of the board it came from.
+    static BoardState UnpackState(const Board& board, std::uint64_t key);
+
+private:
+    struct Mover {
+        int Piece = 0;  // index into Board::Pieces
+        int Shift = 0;  // bit offset of its position in a packed key
+        int MaxPosition = 0;
+        std::uint64_t Masks[8] = {};  // cells covered at each position
+    };
+
+    bool Prepare(const Board& board);
+    std::uint64_t Pack(const BoardState& state) const;
+    std::uint64_t Occupancy(std::uint64_t key) const;
+    void ResetTable(size_t expected);
+    // Index of the node holding `key`, or adds it and returns ~index when new.
+    std::int64_t FindOrAdd(std::uint64_t key, std::uint32_t parent, std::uint8_t mover, std::int8_t delta);
+    std::int64_t Find(std::uint64_t key) const;
+    void Grow();
+    size_t SlotOf(std::uint64_t key) const;
+    bool IsGoal(std::uint64_t key) const;
+    // Whether the pet, not yet at the goal, has nothing between it and the goal cell.
+    bool HasClearRun(std::uint64_t key, std::uint64_t occupied) const;
+
+    template <typename Visit>
+    void ForEachNeighbour(std::uint64_t key, size_t skip, Visit&& visit) const;
+
+    size_t _maxStates;
+    std::vector<Mover> _movers;
+    std::uint64_t _walls = 0;
+    int _petMover = -1;
+    int _petShift = 0;
+    std::uint64_t _exitLane[8] = {};  // per pet position: the exit-row cells from its front to the goal
+
+    std::vector<std::uint64_t> _keys;
+    std::vector<std::uint32_t> _parents;
+    std::vector<std::uint8_t> _moverOf;
+    std::vector<std::int8_t> _deltas;
+    // Open addressing: keys in the slots themselves, so a probe reads one array. Packed keys never use
+    // the top bit, so all ones marks an empty slot.
+    static constexpr std::uint64_t EMPTY_SLOT = ~std::uint64_t{0};
+    std::vector<std::uint64_t> _slotKeys;
+    std::vector<std::uint32_t> _slotNodes;
+    size_t _tableMask = 0;
+    int _tableShift = 54;
+    std::vector<std::uint32_t> _queue;
+};
+
+}  // namespace game

@@ -1,0 +1,425 @@
+#include "scenes/GameScene.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/fx/ParticlePresets.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/IgnoreTweenEffected.h"
+#include "engine/ui/TweenPosition.h"
+#include "engine/ui/TweenScale.h"
+#include "engine/ui/UIRoot.h"
+#include "game/board/GameController.h"
+#include "game/progress/ClaimDailyRewardButton.h"
+#include "game/progress/DailyRewardLabel.h"
+#include "game/progress/FreeCoinButton.h"
+#include "game/progress/NextButton.h"
+#include "game/progress/SkinController.h"
+#include "game/progress/SkinItemButton.h"
+#include "game/progress/SkipButton.h"
+#include "game/progress/UnlockRandomButton.h"
+#include "game/services/NativeController.h"
+#include "game/services/SocialController.h"
+#include "game/shell/GemLabel.h"
+#include "game/shell/HomeButton.h"
+#include "game/shell/LevelLabel.h"
+#include "game/shell/MusicButton.h"
+#include "game/shell/PrivacyButton.h"
+#include "game/shell/RateButton.h"
+#include "game/shell/ResetButton.h"
+#include "game/shell/SceneNavigator.h"
+#include "game/shell/SelfDeactiveParticle.h"
+#include "game/shell/SkinBackButton.h"
+#include "game/shell/SkinButton.h"
+#include "game/shell/SoundButton.h"
+#include "game/shell/SoundController.h"
+#include "game/shell/TopBanner.h"
+#include "game/shell/UIController.h"
+#include "game/shell/UndoButton.h"
+#include "game/shell/VibrateButton.h"
+#include "scenes/BoardContent.h"
+#include "scenes/SceneAudio.h"
+#include "scenes/SkinCatalog.h"
+#include "scenes/UiKit.h"
+
+namespace game {
+namespace {
+
+using eng::Vec2;
+using eng::Vec3;
+using namespace game::ui;
+
+// The UI lives far from the boards, scaled so one world unit is half the layout's height, the way
+// token bursts and flights measure it.
+const Vec3 UI_ORIGIN(0.0f, -1000.0f, 0.0f);
+constexpr float UI_WORLD_SCALE = 2.0f / 1334.0f;
+
+constexpr int DEPTH_HUD = 10;
+constexpr int DEPTH_CONTROLS = 20;
+constexpr int DEPTH_POPUP = 50;
+constexpr int DEPTH_TOKENS = 90;
+
+void BuildPersistentControllers(eng::World& world) {
+    // Each scene carries the persistent controllers; copies after the first remove themselves.
+    world.CreateObject("SceneNavigator")->AddComponent<SceneNavigator>();
+    eng::Object* sound = world.CreateObject("SoundController");
+    sound->SetActive(false);
+    auto* music = sound->AddComponent<eng::AudioSource>();
+    auto* effects = sound->AddComponent<eng::AudioSource>();
+    auto* controller = sound->AddComponent<SoundController>();
+    BindSceneAudio(*controller, *music, *effects);
+    sound->SetActive(true);
+    world.CreateObject(NativeController::OBJECT_NAME)->AddComponent<NativeController>();
+    world.CreateObject("SocialController")->AddComponent<SocialController>();
+}
+
+eng::Object* ToggleButton(eng::Object& parent, const char* name, const char* icon, Vec2 at) {
+    eng::Object* o =
+        Button(parent, name, "ToggleOn", at, {96, 96}, Colors::Secondary(), DEPTH_CONTROLS, icon);
+    return o;
+}
+
+template <class T>
+T* WithSprites(eng::Object& o, const char* on, const char* off) {
+    T* button = o.AddComponent<T>();
+    button->SpriteOn = on;
+    button->SpriteOff = off;
+    return button;
+}
+
+eng::Template GemToken() {
+    return {"GemToken", [](eng::Object& o) {
+                auto* s = o.AddComponent<eng::UISprite>();
+                s->SpriteName = "Gem";
+                s->Width = 58;
+                s->Height = 58;
+                s->Depth = DEPTH_TOKENS;
+            }};
+}
+
+eng::Object* Popup(eng::Object& root, const char* name, Vec2 cardAt, Vec2 cardSize, float dim) {
+    eng::Object* panel = Node(root, name, {0, 0});
+    panel->SetActive(false);
+    eng::UISprite* shade = Sprite(*panel, "Dim", "White", {0, 0}, {3000, 3000}, Colors::Dim(), DEPTH_POPUP);
+    shade->Tint.a = dim;
+    shade->BlocksPointer = true;
+    Sprite(*panel, "Card", "Panel", cardAt, cardSize, Colors::Cream(), DEPTH_POPUP + 1, true);
+    return panel;
+}
+
+void BuildHud(eng::Object& root, eng::Object*& coinIcon) {
+    eng::Object* hud = Node(root, "Hud", {0, 0});
+    eng::UISprite* strip =
+        Sprite(*hud, "TopBanner", "GradientV", {0, 700}, {750, 60}, Rgb(255, 255, 255, 0.6f), 1);
+    strip->GetObject().AddComponent<TopBanner>();
+
+    Button(*hud, "HomeButton", "Button", {-300, 586}, {104, 104}, Colors::Secondary(), DEPTH_HUD, "home")
+        ->AddComponent<HomeButton>();
+    eng::UILabel* level =
+        Label(*hud, "LevelLabel", "Level 1", {0, 590}, {360, 90}, 54, Colors::Ink(), DEPTH_HUD);
+    level->GetObject().AddComponent<LevelLabel>();
+
+    eng::Object* coins = Node(*hud, "Coins", {238, 588});
+    auto* pop = coins->AddComponent<eng::TweenScale>();
+    pop->From = Vec3(1.25f);
+    pop->To = Vec3(1.0f);
+    pop->Duration = 0.18f;
+    pop->Method = eng::Ease::OutQuad;
+    pop->SetEnabled(false);
+    Sprite(*coins, "Back", "Pill", {0, 0}, {210, 78}, Rgb(255, 255, 255, 0.85f), DEPTH_HUD, true);
+    eng::UISprite* gem =
+        Sprite(*coins, "CoinIcon", "Gem", {-74, 2}, {64, 64}, eng::Color::White(), DEPTH_HUD + 1);
+    coinIcon = &gem->GetObject();
+    eng::UILabel* count =
+        Label(*coins, "GemLabel", "0", {24, 0}, {140, 70}, 40, Colors::Ink(), DEPTH_HUD + 1);
+    count->GetObject().AddComponent<GemLabel>();
+}
+
+void BuildTitleOverlay(eng::Object& root, UIController& ui) {
+    eng::Object* help = Node(root, "Help", {0, 0});
+    help->SetActive(false);
+    ui.Help = help;
+    eng::Object* hint = Node(*help, "Hint", {0, -330});
+    Sprite(*hint, "Back", "Pill", {0, 0}, {620, 110}, Rgb(255, 255, 255, 0.9f), DEPTH_CONTROLS, true);
+    Label(*hint, "Text", "Drag a block to free the pets!", {30, 0}, {520, 90}, 34, Colors::Ink(),
+          DEPTH_CONTROLS + 1);
+    eng::UILabel* hand = Icon(*hint, "Hand", "hand", {-250, 0}, 56, Colors::Primary(), DEPTH_CONTROLS + 1);
+    auto* wiggle = hand->GetObject().AddComponent<eng::TweenPosition>();
+    wiggle->From = Vec3(-262, 0, 0);
+    wiggle->To = Vec3(-228, 0, 0);
+    wiggle->Duration = 0.55f;
+    wiggle->Style = eng::TweenStyle::PingPong;
+    wiggle->Method = eng::Ease::InOutQuad;
+
+    // Settings and outward links, on the title overlay only.
+    eng::Object* settings = Node(*help, "Settings", {0, 470});
+    WithSprites<MusicButton>(*ToggleButton(*settings, "MusicButton", "music", {-224, 0}), "ToggleOn",
+                             "ToggleOff");
+    WithSprites<SoundButton>(*ToggleButton(*settings, "SoundButton", "volume", {-112, 0}), "ToggleOn",
+                             "ToggleOff");
+    WithSprites<VibrateButton>(*ToggleButton(*settings, "VibrateButton", "mobile", {0, 0}), "ToggleOn",
+                               "ToggleOff");
+    Button(*settings, "RateButton", "Button", {112, 0}, {96, 96}, Rgb(255, 196, 70), DEPTH_CONTROLS, "star")
+        ->AddComponent<RateButton>();
+    Button(*settings, "PrivacyButton", "Button", {224, 0}, {96, 96}, Rgb(150, 200, 170), DEPTH_CONTROLS,
+           "shield")
+        ->AddComponent<PrivacyButton>();
+}
+
+void BuildPlayButtons(eng::Object& root, UIController& ui) {
+    // Skin button: in on the title overlay.
+    eng::Object* skinBar = Node(root, "SkinBar", {-262, -540});
+    eng::Object* skin =
+        Button(*skinBar, "SkinButton", "Button", {0, 0}, {150, 130}, Colors::Accent(), DEPTH_CONTROLS, "paw");
+    auto* skinButton = skin->AddComponent<SkinButton>();
+    eng::UISprite* badge =
+        Sprite(*skin, "Badge", "Circle", {56, 50}, {44, 44}, Rgb(255, 90, 90), DEPTH_CONTROLS + 2);
+    badge->GetObject().AddComponent<eng::IgnoreTweenEffected>();
+    Label(badge->GetObject(), "Mark", "!", {0, 1}, {44, 44}, 30, eng::Color::White(), DEPTH_CONTROLS + 3)
+        ->GetObject()
+        .AddComponent<eng::IgnoreTweenEffected>();
+    badge->GetObject().SetActive(false);
+    skinButton->Icon = &badge->GetObject();
+    // A little nudge the badge plays (the button's own tweener, taken on its first frame).
+    auto* nudge = skin->AddComponent<eng::TweenPosition>();
+    nudge->From = Vec3(0, 0, 0);
+    nudge->To = Vec3(0, 14, 0);
+    nudge->Duration = 0.5f;
+    nudge->Style = eng::TweenStyle::PingPong;
+    nudge->SetEnabled(false);
+    ui.ButtonSkin = SlideIn(*skinBar, {-420, 0}, 0.35f, 0.0f);
+
+    // Reset and undo: in once play starts.
+    eng::Object* resetBar = Node(root, "ResetBar", {-170, -540});
+    Button(*resetBar, "UndoButton", "Button", {-92, 0}, {150, 130}, Colors::Secondary(), DEPTH_CONTROLS,
+           "undo")
+        ->AddComponent<UndoButton>();
+    Button(*resetBar, "ResetButton", "Button", {92, 0}, {150, 130}, Colors::Secondary(), DEPTH_CONTROLS,
+           "reset")
+        ->AddComponent<ResetButton>();
+    ui.ButtonReset = SlideIn(*resetBar, {0, -320}, 0.35f, 0.1f);
+
+    eng::Object* skipBar = Node(root, "SkipBar", {215, -540});
+    eng::Object* skip = Button(*skipBar, "SkipButton", "Button", {0, 0}, {250, 130}, Colors::Accent(),
+                               DEPTH_CONTROLS, "film", "Skip", 40);
+    skip->AddComponent<SkipButton>();
+    ui.ButtonSkip = SlideIn(*skipBar, {420, 0}, 0.35f, 0.2f);
+    auto* pulse = skip->AddComponent<eng::TweenScale>();
+    pulse->From = Vec3(1.0f);
+    pulse->To = Vec3(1.06f);
+    pulse->Duration = 0.7f;
+    pulse->StartDelay = 0.6f;
+    pulse->Style = eng::TweenStyle::PingPong;
+    pulse->Method = eng::Ease::InOutQuad;
+    pulse->SetEnabled(false);
+    ui.ButtonSkipAnim = pulse;
+}
+
+void BuildClearPanel(eng::Object& root, UIController& ui, eng::Object& coinIcon) {
+    eng::Object* panel = Popup(root, "GameClear", {0, -300}, {620, 520}, 0.25f);
+    ui.GameClear = panel;
+    Label(*panel, "Title", "Level Complete!", {0, -110}, {560, 90}, 56, Colors::Ink(), DEPTH_POPUP + 2);
+    for (int i = 0; i < 3; ++i)
+        Sprite(*panel, "Star", "Star", {-110.0f + 110.0f * i, -200 + (i == 1 ? 14.0f : 0.0f)}, {96, 96},
+               Rgb(255, 200, 60), DEPTH_POPUP + 2);
+    eng::Object* reward = Node(*panel, "Reward", {0, -300});
+    Sprite(*reward, "Gem", "Gem", {-50, 0}, {64, 64}, eng::Color::White(), DEPTH_POPUP + 2);
+    Label(*reward, "Amount", "+50", {34, 0}, {140, 70}, 46, Colors::Ink(), DEPTH_POPUP + 2);
+    eng::Object* next = Button(*panel, "NextButton", "Button", {0, -440}, {380, 124}, Colors::Success(),
+                               DEPTH_POPUP + 3, "arrow", "Next", 46);
+    auto* nextButton = next->AddComponent<NextButton>();
+    nextButton->Target = next;
+    nextButton->GemPrefab = GemToken();
+    nextButton->Goal = &coinIcon;
+}
+
+void BuildDailyReward(eng::Object& root, UIController& ui, eng::Object& coinIcon) {
+    eng::Object* panel = Popup(root, "DailyReward", {0, 20}, {620, 700}, 0.55f);
+    ui.DailyReward = panel;
+    Icon(*panel, "Gift", "gift", {0, 270}, 110, Colors::Primary(), DEPTH_POPUP + 2);
+    Label(*panel, "Title", "Welcome back!", {0, 170}, {560, 80}, 52, Colors::Ink(), DEPTH_POPUP + 2);
+    Label(*panel, "Text", "A gift for the time you were away", {0, 110}, {560, 60}, 30, Colors::Ink(),
+          DEPTH_POPUP + 2);
+    Sprite(*panel, "Gem", "Gem", {-90, 20}, {80, 80}, eng::Color::White(), DEPTH_POPUP + 2);
+    eng::UILabel* amount =
+        Label(*panel, "Amount", "+ 0", {30, 20}, {220, 90}, 62, Colors::Ink(), DEPTH_POPUP + 2);
+    amount->GetObject().AddComponent<DailyRewardLabel>();
+
+    eng::Object* claim = Button(*panel, "ClaimButton", "Button", {0, -120}, {360, 120}, Colors::Success(),
+                                DEPTH_POPUP + 3, "check", "Claim", 44);
+    eng::Object* video = Button(*panel, "ClaimVideoButton", "Button", {0, -260}, {360, 120}, Colors::Accent(),
+                                DEPTH_POPUP + 3, "film", "", 40);
+    eng::UILabel* times =
+        Label(*video, "Value", "0", {30, 3}, {220, 100}, 44, eng::Color::White(), DEPTH_POPUP + 4);
+    times->GetObject().AddComponent<eng::IgnoreTweenEffected>();
+    auto* attention = claim->AddComponent<eng::TweenScale>();
+    attention->From = Vec3(1.0f);
+    attention->To = Vec3(1.07f);
+    attention->Duration = 0.6f;
+    attention->Style = eng::TweenStyle::PingPong;
+    attention->Method = eng::Ease::InOutQuad;
+    attention->SetEnabled(false);
+
+    auto* plain = claim->AddComponent<ClaimDailyRewardButton>();
+    auto* tripled = video->AddComponent<ClaimDailyRewardButton>();
+    plain->IsVideo = false;
+    tripled->IsVideo = true;
+    plain->OtherButton = video->GetComponent<eng::UIButton>();
+    tripled->OtherButton = claim->GetComponent<eng::UIButton>();
+    for (ClaimDailyRewardButton* b : {plain, tripled}) {
+        b->Target = &b->GetObject();
+        b->GemPrefab = GemToken();
+        b->Goal = &coinIcon;
+    }
+    tripled->LabelValue = times;
+}
+
+void BuildSkinScreen(eng::World& world, eng::Object& root, eng::Object& camera, UIController& ui) {
+    eng::Object* panel = Node(root, "Skin", {0, 0});
+    panel->SetActive(false);
+    ui.Skin = panel;
+    eng::UISprite* card =
+        Sprite(*panel, "Card", "Panel", {0, -330}, {720, 680}, Colors::Cream(), DEPTH_POPUP + 1, true);
+    card->BlocksPointer = true;
+    Label(*panel, "Title", "Pets", {0, -30}, {400, 80}, 50, Colors::Ink(), DEPTH_POPUP + 2);
+    Button(*panel, "SkinBackButton", "Button", {-290, -30}, {100, 100}, Colors::Secondary(), DEPTH_POPUP + 3,
+           "back")
+        ->AddComponent<SkinBackButton>();
+    Button(*panel, "FreeCoinButton", "Button", {250, -30}, {170, 96}, Colors::Accent(), DEPTH_POPUP + 3,
+           "film", "+100", 34)
+        ->AddComponent<FreeCoinButton>();
+
+    eng::Object* controllerObject = world.CreateObject("SkinController");
+    controllerObject->SetActive(false);
+    auto* skins = controllerObject->AddComponent<SkinController>();
+
+    eng::Object* grid = Node(*panel, "Grid", {0, -290});
+    for (int id = 0; id < SKIN_COUNT; ++id) {
+        Vec2 at{-170.0f + 170.0f * static_cast<float>(id % 3), 110.0f - 150.0f * static_cast<float>(id / 3)};
+        eng::UISprite* frame = Sprite(*grid, "Frame" + std::to_string(id), "RoundedRect", at, {158, 138},
+                                      Rgb(255, 214, 80), DEPTH_POPUP + 2, true);
+        frame->GetObject().SetActive(false);
+        skins->UnlockFrame.push_back(&frame->GetObject());
+
+        eng::Object* item = Button(*grid, std::to_string(id), "SkinItem", at, {140, 120}, eng::Color::White(),
+                                   DEPTH_POPUP + 3);
+        // The first child is the skin's icon, shown once it is unlocked; it covers the lock below it.
+        eng::UISprite* face =
+            Sprite(*item, "Icon", "Circle", {0, 0}, {92, 92}, Skins()[id].Body, DEPTH_POPUP + 5);
+        face->GetObject().AddComponent<eng::IgnoreTweenEffected>();
+        Icon(face->GetObject(), "Paw", "paw", {0, 0}, 48,
+             eng::Color::Lerp(Skins()[id].Body, Colors::Ink(), 0.55f), DEPTH_POPUP + 6)
+            ->GetObject()
+            .AddComponent<eng::IgnoreTweenEffected>();
+        face->GetObject().SetActive(false);
+        Icon(*item, "Lock", "lock", {0, 0}, 46, Rgb(150, 140, 160), DEPTH_POPUP + 4);
+        eng::Object* sparkle = Node(*item, "Sparkle", {0, 0});
+        auto* particles = sparkle->AddComponent<eng::ParticleSystem>();
+        eng::MakeSparkles(*particles, 120.0f);
+        particles->PlayOnAwake = false;
+        WithSprites<SkinItemButton>(*item, "SkinItem", "SkinItemSelected");
+    }
+
+    eng::Object* unlock = Button(*panel, "UnlockRandomButton", "Button", {0, -600}, {420, 116},
+                                 Colors::Primary(), DEPTH_POPUP + 3, "gem", "Unlock 600", 40);
+    auto* unlockButton = unlock->AddComponent<UnlockRandomButton>();
+    unlockButton->Cost = 600;
+    unlockButton->Min = 1;
+    unlockButton->Max = SKIN_COUNT;
+
+    // The 3D stage: a pedestal and one model per skin, held in front of the camera above the panel.
+    eng::Object* stage = camera.CreateChild("Skin3D");
+    stage->SetActive(false);
+    stage->SetLocalPosition(Vec3(0.0f, 2.4f, -11.0f));
+    stage->SetLocalRotation(glm::angleAxis(glm::radians(180.0f), Vec3(0, 1, 0)) *
+                            glm::angleAxis(glm::radians(-12.0f), Vec3(1, 0, 0)));
+    ui.Skin3D = stage;
+    eng::Object* pedestal = stage->CreateChild("Pedestal");
+    pedestal->SetLocalPosition(Vec3(0, 0.3f, 0));
+    auto* disc = pedestal->AddComponent<eng::MeshRenderer>();
+    disc->Shape = eng::MeshShape::Cylinder;
+    disc->Size = Vec3(2.6f, 0.3f, 2.6f);
+    disc->Tint = Rgb(255, 236, 200);
+    for (int id = 0; id < SKIN_COUNT; ++id) skins->Model.push_back(BuildPetModel(*stage, id, 1.9f));
+    controllerObject->SetActive(true);
+}
+
+void BuildEffects(eng::World& world, UIController& ui) {
+    // Over the middle of the two boards, where the pets land.
+    eng::Object* hearts = world.CreateObject("HeartFx");
+    hearts->SetActive(false);
+    hearts->SetLocalPosition(Vec3(11.5f, 2.0f, 3.0f));
+    eng::MakeHearts(*hearts->AddComponent<eng::ParticleSystem>(), 1.0f);
+    hearts->AddComponent<SelfDeactiveParticle>();
+    ui.HeartFx = hearts;
+
+    eng::Object* confetti = world.CreateObject("ConfettiFx");
+    confetti->SetActive(false);
+    confetti->SetLocalPosition(Vec3(11.5f, 4.0f, 4.0f));
+    eng::MakeConfetti(*confetti->AddComponent<eng::ParticleSystem>(), 1.0f);
+    confetti->AddComponent<SelfDeactiveParticle>();
+    ui.ConfettiFx = confetti;
+}
+
+}  // namespace
+
+void BuildGameScene(eng::World& world) {
+    BuildPersistentControllers(world);
+    eng::Object* camera = BuildMainCamera(world);
+
+    eng::Object* root = world.CreateObject("Root");
+    eng::Object* rootR = world.CreateObject("RootR");
+    root->SetActive(false);
+    rootR->SetActive(false);
+    BuildBoardFrame(*root, false);
+    BuildBoardFrame(*rootR, true);
+
+    // The screens first, so the controllers find every field set when they wake.
+    eng::Object* uiObject = world.CreateObject("UI Root");
+    uiObject->SetActive(false);
+    uiObject->SetLocalPosition(UI_ORIGIN);
+    uiObject->SetLocalScale(Vec3(UI_WORLD_SCALE));
+    uiObject->AddComponent<eng::UIRoot>();
+    eng::Object* uiControllerObject = world.CreateObject("UIController");
+    uiControllerObject->SetActive(false);
+    auto* ui = uiControllerObject->AddComponent<UIController>();
+    eng::Object* coinIcon = nullptr;
+    BuildHud(*uiObject, coinIcon);
+    BuildTitleOverlay(*uiObject, *ui);
+    BuildPlayButtons(*uiObject, *ui);
+    BuildClearPanel(*uiObject, *ui, *coinIcon);
+    BuildDailyReward(*uiObject, *ui, *coinIcon);
+    BuildSkinScreen(world, *uiObject, *camera, *ui);
+    BuildEffects(world, *ui);
+    ui->TimeLabel = nullptr;
+
+    eng::Object* controllerObject = world.CreateObject("GameController");
+    controllerObject->SetActive(false);
+    auto* controller = controllerObject->AddComponent<GameController>();
+    SetBlockTemplates(*controller);
+    controller->Root = root;
+    controller->RootR = rootR;
+
+    world.CreateObject("SoundBindings")->AddComponent<SoundBindings>();
+
+    root->SetActive(true);
+    rootR->SetActive(true);
+    uiObject->SetActive(true);
+    uiControllerObject->SetActive(true);
+    controllerObject->SetActive(true);
+}
+
+void BuildTitleScene(eng::World& world) {
+    BuildPersistentControllers(world);
+    BuildMainCamera(world);
+    eng::Object* splash = world.CreateObject("Splash");
+    world.Invoke(splash, 0.0, [&world] { SceneNavigator::Instance()->LoadScene(GAME_SCENE); });
+}
+
+void RegisterScenes(eng::World& world) {
+    world.RegisterScene(GAME_SCENE, BuildGameScene);
+    world.RegisterScene(TITLE_SCENE, BuildTitleScene);
+}
+
+}  // namespace game

@@ -1,0 +1,121 @@
+#include "scenes/UiKit.h"
+
+#include "engine/fx/Animator.h"
+#include "engine/ui/IgnoreTweenEffected.h"
+#include "engine/ui/TweenPosition.h"
+
+namespace game::ui {
+
+eng::Color Rgb(int r, int g, int b, float a) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a};
+}
+
+eng::Color Colors::Ink() {
+    return Rgb(72, 56, 84);
+}
+eng::Color Colors::Cream() {
+    return Rgb(255, 249, 240);
+}
+eng::Color Colors::Primary() {
+    return Rgb(255, 150, 96);
+}
+eng::Color Colors::Secondary() {
+    return Rgb(120, 170, 240);
+}
+eng::Color Colors::Accent() {
+    return Rgb(180, 120, 250);
+}
+eng::Color Colors::Success() {
+    return Rgb(92, 200, 120);
+}
+eng::Color Colors::Dim() {
+    return Rgb(40, 30, 60, 0.55f);
+}
+
+eng::Object* Node(eng::Object& parent, const std::string& name, eng::Vec2 at) {
+    eng::Object* o = parent.CreateChild(name);
+    o->SetLocalPosition(eng::Vec3(at, 0.0f));
+    return o;
+}
+
+eng::UISprite* Sprite(eng::Object& parent, const std::string& name, const std::string& sprite, eng::Vec2 at,
+                      eng::Vec2 size, eng::Color tint, int depth, bool sliced) {
+    eng::Object* o = Node(parent, name, at);
+    auto* s = o->AddComponent<eng::UISprite>();
+    s->SpriteName = sprite;
+    s->Width = size.x;
+    s->Height = size.y;
+    s->Tint = tint;
+    s->Depth = depth;
+    s->Type = sliced ? eng::SpriteType::Sliced : eng::SpriteType::Simple;
+    return s;
+}
+
+eng::UILabel* Label(eng::Object& parent, const std::string& name, const std::string& text, eng::Vec2 at,
+                    eng::Vec2 size, int fontSize, eng::Color tint, int depth) {
+    eng::Object* o = Node(parent, name, at);
+    auto* l = o->AddComponent<eng::UILabel>();
+    l->Text = text;
+    l->Width = size.x;
+    l->Height = size.y;
+    l->FontSize = fontSize;
+    l->Tint = tint;
+    l->Depth = depth;
+    return l;
+}
+
+eng::UILabel* Icon(eng::Object& parent, const std::string& name, const std::string& icon, eng::Vec2 at,
+                   int size, eng::Color tint, int depth) {
+    eng::UILabel* l = Label(parent, name, icon, at, {float(size), float(size)}, size, tint, depth);
+    l->Font = eng::UILabel::ICON_FONT;
+    return l;
+}
+
+eng::Object* Button(eng::Object& parent, const std::string& name, const std::string& sprite, eng::Vec2 at,
+                    eng::Vec2 size, eng::Color tint, int depth, const std::string& icon,
+                    const std::string& caption, int fontSize) {
+    eng::UISprite* face = Sprite(parent, name, sprite, at, size, tint, depth, true);
+    eng::Object& o = face->GetObject();
+    auto* button = o.AddComponent<eng::UIButton>();
+    button->DefaultColor = tint;
+    button->HoverColor = eng::Color::Lerp(tint, eng::Color::White(), 0.15f);
+    button->PressedColor = eng::Color::Lerp(tint, Rgb(60, 40, 60), 0.25f);
+    button->DisabledColor = Rgb(190, 186, 196);
+    button->TintDuration = 0.12f;
+    auto* animator = o.AddComponent<eng::Animator>();
+    (void)animator;
+    const eng::Color white = eng::Color::White();
+    if (!icon.empty() && !caption.empty()) {
+        Icon(o, "Icon", icon, {-size.x * 0.5f + size.y * 0.5f, 2}, int(size.y * 0.5f), white, depth + 1)
+            ->GetObject()
+            .AddComponent<eng::IgnoreTweenEffected>();
+        Label(o, "Caption", caption, {size.y * 0.25f, 2}, {size.x - size.y * 0.6f, size.y}, fontSize, white,
+              depth + 1)
+            ->GetObject()
+            .AddComponent<eng::IgnoreTweenEffected>();
+    } else if (!icon.empty()) {
+        Icon(o, "Icon", icon, {0, 3}, int(std::min(size.x, size.y) * 0.48f), white, depth + 1)
+            ->GetObject()
+            .AddComponent<eng::IgnoreTweenEffected>();
+    } else if (!caption.empty()) {
+        Label(o, "Caption", caption, {0, 3}, size, fontSize, white, depth + 1)
+            ->GetObject()
+            .AddComponent<eng::IgnoreTweenEffected>();
+    }
+    return &o;
+}
+
+eng::UITweener* SlideIn(eng::Object& object, eng::Vec2 offset, float duration, float delay) {
+    auto* tween = object.AddComponent<eng::TweenPosition>();
+    eng::Vec3 home = object.LocalPosition();
+    tween->From = home + eng::Vec3(offset, 0.0f);
+    tween->To = home;
+    tween->Duration = duration;
+    tween->StartDelay = delay;
+    tween->Method = eng::Ease::OutBack;
+    tween->Sample(0.0f);
+    tween->SetEnabled(false);
+    return tween;
+}
+
+}  // namespace game::ui

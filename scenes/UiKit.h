@@ -1,0 +1,42 @@
+#pragma once
+// Small builders for the game's widgets, so the scene reads as a layout rather than as plumbing.
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
+#include "engine/ui/UITweener.h"
+
+namespace game::ui {
+
+eng::Color Rgb(int r, int g, int b, float a = 1.0f);
+
+// Palette of the interface.
+struct Colors {
+    static eng::Color Ink();        // dark text
+    static eng::Color Cream();      // cards
+    static eng::Color Primary();    // main buttons
+    static eng::Color Secondary();  // small round buttons
+    static eng::Color Accent();     // rewards, videos
+    static eng::Color Success();    // next, claim
+    static eng::Color Dim();        // behind popups
+};
+
+eng::Object* Node(eng::Object& parent, const std::string& name, eng::Vec2 at);
+eng::UISprite* Sprite(eng::Object& parent, const std::string& name, const std::string& sprite, eng::Vec2 at,
+                      eng::Vec2 size, eng::Color tint, int depth, bool sliced = false);
+eng::UILabel* Label(eng::Object& parent, const std::string& name, const std::string& text, eng::Vec2 at,
+                    eng::Vec2 size, int fontSize, eng::Color tint, int depth);
+eng::UILabel* Icon(eng::Object& parent, const std::string& name, const std::string& icon, eng::Vec2 at,
+                   int size, eng::Color tint, int depth);
+// A button object: its sprite is the hit area, with a press punch and an icon and/or caption.
+eng::Object* Button(eng::Object& parent, const std::string& name, const std::string& sprite, eng::Vec2 at,
+                    eng::Vec2 size, eng::Color tint, int depth, const std::string& icon = {},
+                    const std::string& caption = {}, int fontSize = 34);
+// A position tweener that brings an object in from `offset` away; disabled until played.
+eng::UITweener* SlideIn(eng::Object& object, eng::Vec2 offset, float duration, float delay);
+
+}  // namespace game::ui

@@ -1,0 +1,69 @@
+#pragma once
+// A headless world with its own data folder, for the bridge and service tests.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "engine/core/World.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+
+namespace bridge_support {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "shuntling-bridge-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
+        _path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+class BridgeTest : public ::testing::Test {
+protected:
+    BridgeTest() : _platform(_folder.Path().string()), _world(std::make_unique<eng::World>(&_platform)) {}
+
+    eng::World& GetWorld() { return *_world; }
+    eng::HeadlessPlatform& Platform() { return _platform; }
+    const std::filesystem::path& DataFolder() const { return _folder.Path(); }
+    void Frame(int frames = 1) { _platform.Step(*_world, frames); }
+    void DestroyWorld() { _world.reset(); }
+
+    // Runs frames until `done` holds, for results that come from another thread; false after two seconds
+    // of wall time, so a lost result fails the test instead of hanging it.
+    bool FramesUntil(const std::function<bool()>& done) {
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+private:
+    TempFolder _folder;
+    eng::HeadlessPlatform _platform;
+    std::unique_ptr<eng::World> _world;
+};
+
+}  // namespace bridge_support

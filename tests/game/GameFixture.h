@@ -1,0 +1,62 @@
+#pragma once
+// The real game scene on the headless platform, driven through the pointer and the buttons.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/GameApp.h"
+#include "app/PointerDriver.h"
+#include "engine/bridge/HeadlessDialogService.h"
+#include "engine/bridge/RecordingPlugin.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/board/Block.h"
+#include "game/board/GameController.h"
+#include "game/progress/UserData.h"
+#include "game/shell/UIController.h"
+
+namespace game {
+
+class GameFixture : public ::testing::Test {
+protected:
+    GameFixture() {
+        GameApp::ResetProcessState();
+        GameOptions options;
+        options.InMemory = true;
+        options.QuietLog = true;
+        _app = std::make_unique<GameApp>(_platform, options);
+        _pointer = std::make_unique<PointerDriver>(_app->World(), _platform);
+    }
+
+    // Starts the game at a stage and waits until play opens.
+    void StartAt(int stage) {
+        Store().SetInt("CURRENT_STAGE", stage);
+        _app->Start();
+        Frames(1);
+        UntilPlay();
+    }
+    void UntilPlay() {
+        for (int i = 0; i < 600 && !(Controller() && Controller()->CanPlay()); ++i) Frames(1);
+        ASSERT_TRUE(Controller() && Controller()->CanPlay());
+    }
+
+    void Frames(int n) { _pointer->Frames(n); }
+    void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
+    eng::World& World() { return _app->World(); }
+    eng::PreferenceStore& Store() { return _app->Store(); }
+    GameController* Controller() { return World().FindObjectOfType<GameController>(); }
+    UIController* Ui() { return World().FindObjectOfType<UIController>(); }
+    eng::Object* Entry(int i) { return Controller()->AdditionBlockList[static_cast<size_t>(i)]; }
+    Block* BlockOf(int i) { return Entry(i)->GetComponent<Block>(); }
+    eng::Vec3 Pos(int i) { return Entry(i)->Position(); }
+    PointerDriver& Pointer() { return *_pointer; }
+    eng::RecordingPlugin& Plugin() { return *_app->Recorder(); }
+    eng::HeadlessDialogService& Dialogs() { return *_app->HeadlessDialogs(); }
+    GameApp& App() { return *_app; }
+
+    eng::HeadlessPlatform _platform;
+    std::unique_ptr<GameApp> _app;
+    std::unique_ptr<PointerDriver> _pointer;
+};
+
+}  // namespace game

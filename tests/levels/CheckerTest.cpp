@@ -1,0 +1,181 @@
+#include "tools/levels/Checker.h"
+
+#include "tools/levels/Curve.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct MalformedCase {
+    const char* Name;
+    const char* Text;
+    const char* Fault;
+};
+
+// Test listings show the case name rather than its bytes.
+void PrintTo(const MalformedCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+// Each text has a sound right board unless the case is about it.
+constexpr const char* RIGHT = R"([8.5, 0, 3])";
+
+std::string Level(const std::string& positions, const std::string& types, const std::string& sides) {
+    return "{\"Position\": [" + positions + "], \"Type\": [" + types + "], \"Side\": [" + sides + "]}";
+}
+
+class MalformedLevels : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedLevels, AreRejectedWithFileEntryAndFault) {
+    game::Solver solver;
+    std::vector<std::string> faults;
+    const levels::LevelReport report =
+        levels::CheckLevelText("Level_7.json", GetParam().Text, solver, faults);
+    EXPECT_FALSE(report.Sound);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_NE(std::find(faults.begin(), faults.end(), GetParam().Fault), faults.end())
+        << "first fault: " << faults.front();
+}
+
+const std::string UNEQUAL = Level(std::string("[4.5, 0, 3], ") + RIGHT, "0, 1", "0");
+const std::string UNKNOWN = Level(std::string("[4.5, 0, 3], ") + RIGHT + ", [6, 0, 1]", "0, 1, 9", "0, 1, 0");
+const std::string OVERLAP =
+    Level(std::string("[4.5, 0, 3], ") + RIGHT + ", [6.5, 0, 1], [7, 0, 1.5]", "0, 1, 3, 2", "0, 1, 0, 0");
+const std::string PET_ROW = Level(std::string("[4.5, 0, 2], ") + RIGHT, "0, 1", "0, 1");
+const std::string OFF_GRID =
+    Level(std::string("[4.5, 0, 3], ") + RIGHT + ", [6, 0, 1]", "0, 1, 3", "0, 1, 0");
+const std::string OUTSIDE =
+    Level(std::string("[4.5, 0, 3], ") + RIGHT + ", [9.5, 0, 1]", "0, 1, 3", "0, 1, 0");
+const std::string BAD_SIDE = Level(std::string("[4.5, 0, 3], ") + RIGHT, "0, 1", "0, 2");
+const std::string TWO_PETS =
+    Level(std::string("[4.5, 0, 3], ") + RIGHT + ", [7.5, 0, 3]", "0, 1, 0", "0, 1, 0");
+const std::string NO_RIGHT_PET = Level("[4.5, 0, 3]", "0", "0");
+const std::string STUCK = Level(std::string("[4.5, 0, 3], ") + RIGHT + ", [8, 0, 3]", "0, 1, 6", "0, 1, 0");
+const std::string WRONG_PET = Level("[4.5, 0, 3], [8.5, 0, 3]", "0, 0", "0, 1");
+const std::string RAISED = Level(std::string("[5.5, 1, 3], ") + RIGHT, "0, 1", "0, 1");
+
+INSTANTIATE_TEST_SUITE_P(
+    Checker, MalformedLevels,
+    testing::Values(
+        MalformedCase{"UnequalArrays", UNEQUAL.c_str(),
+                      "Level_7.json: unequal arrays: Position has 2, Type has 2, Side has 1 entries"},
+        MalformedCase{"UnknownType", UNKNOWN.c_str(), "Level_7.json: entry 2: unknown type 9"},
+        MalformedCase{"Overlap", OVERLAP.c_str(),
+                      "Level_7.json: entry 3 (Block_2_V): overlaps entry 2 (Block_2_H) at x 7, z 1"},
+        MalformedCase{"PetOutsideItsRow", PET_ROW.c_str(),
+                      "Level_7.json: entry 0 (Player_L): the pet is in row z = 2, not in the exit row z = 3"},
+        MalformedCase{"OffGridCentre", OFF_GRID.c_str(),
+                      "Level_7.json: entry 2 (Block_2_H): centre (6, 0, 1) is off the grid: a two-cell piece "
+                      "along x needs x on a half-integer and z on a whole number"},
+        MalformedCase{
+            "OutsideTheBoard", OUTSIDE.c_str(),
+            "Level_7.json: entry 2 (Block_2_H): outside the board: covers x 9..10, z 1; the board is "
+            "x 4..9, z 0..5"},
+        MalformedCase{"UnknownSide", BAD_SIDE.c_str(),
+                      "Level_7.json: entry 1: Side is 2; level files use 0 (left) or 1 (right)"},
+        MalformedCase{"TwoPets", TWO_PETS.c_str(), "Level_7.json: left board: 2 pets (entries 0 and 2)"},
+        MalformedCase{"MissingPet", NO_RIGHT_PET.c_str(),
+                      "Level_7.json: right board: no pet (Player_R) in its exit row"},
+        MalformedCase{"WrongPetForSide", WRONG_PET.c_str(),
+                      "Level_7.json: entry 1 (Player_L): the left pet is on the right board"},
+        MalformedCase{"RaisedOffTheBoard", RAISED.c_str(),
+                      "Level_7.json: entry 0 (Player_L): y is 1, board pieces lie at y = 0"},
+        MalformedCase{"NoSolution", STUCK.c_str(), "Level_7.json: left board has no solution"},
+        MalformedCase{"NotJson", "{\"Position\": [", "Level_7.json: not valid JSON"}),
+    [](const testing::TestParamInfo<MalformedCase>& param) { return param.param.Name; });
+
+TEST(Checker, ReportsOptimalMovesAndPiecesOfASoundLevel) {
+    game::Solver solver;
+    std::vector<std::string> faults;
+    const std::string text =
+        Level(std::string("[4.5, 0, 3], ") + RIGHT + ", [8, 0, 3.5]", "0, 1, 2", "0, 1, 0");
+    const levels::LevelReport report = levels::CheckLevelText("Level_1.json", text, solver, faults);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_TRUE(report.Sound);
+    EXPECT_EQ(report.Left.Moves, 2);
+    EXPECT_EQ(report.Left.Pieces, 2);
+    EXPECT_EQ(report.Right.Moves, 1);
+    EXPECT_EQ(report.Right.Pieces, 1);
+}
+
+class CommittedCopy : public testing::Test {
+protected:
+    void SetUp() override {
+        _dir = fs::temp_directory_path() /
+               ("shuntling-levels-" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        for (const auto& entry : fs::directory_iterator(SHUNTLING_DATA_DIR)) {
+            fs::copy_file(entry.path(), _dir / entry.path().filename());
+        }
+    }
+    void TearDown() override { fs::remove_all(_dir); }
+
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream file(_dir / name, std::ios::binary | std::ios::trunc);
+        file << text;
+    }
+
+    fs::path _dir;
+};
+
+TEST_F(CommittedCopy, PassesAsCommitted) {
+    const levels::CheckResult result = levels::CheckLevelDirectory(_dir.string());
+    EXPECT_TRUE(result.Ok()) << result.Faults.front();
+    EXPECT_EQ(result.Levels.size(), static_cast<size_t>(levels::LEVEL_COUNT));
+}
+
+TEST_F(CommittedCopy, NamesMissingAndExtraLevelFiles) {
+    fs::remove(_dir / "Level_17.json");
+    fs::copy_file(_dir / "Level_18.json", _dir / "Level_321.json");
+    fs::copy_file(_dir / "Level_18.json", _dir / "Level_018.json");
+    const levels::CheckResult result = levels::CheckLevelDirectory(_dir.string());
+    const std::vector<std::string> expected = {"Level_018.json: not a level of 1..320",
+                                               "Level_321.json: not a level of 1..320",
+                                               "Level_17.json: missing"};
+    EXPECT_EQ(result.Faults, expected);
+}
+
+TEST_F(CommittedCopy, CatchesRepeatsCopiesAndAStaleParList) {
+    std::ifstream source(_dir / "Level_30.json", std::ios::binary);
+    const std::string level30((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+    Write("Level_31.json", level30);
+    // Level 40's right board replaced by its left one, as the world would show a copy.
+    game::LevelDataObject copy = *game::ParseLevel(level30).Level;
+    game::LevelDataObject mirrored;
+    for (size_t i = 0; i < copy.EntryCount(); ++i) {
+        if (copy.Side[i] != 0) continue;
+        for (const int side : {0, 1}) {
+            glm::vec3 p = copy.Position[i];
+            if (side == 1) p.x = game::NORMALISE_OFFSET_X - p.x;
+            mirrored.Position.push_back(p);
+            mirrored.Type.push_back(copy.Type[i] == 0 && side == 1 ? 1 : copy.Type[i]);
+            mirrored.Side.push_back(side);
+        }
+    }
+    Write("Level_40.json", game::WriteLevel(mirrored));
+    const levels::CheckResult result = levels::CheckLevelDirectory(_dir.string());
+    auto has = [&result](const std::string& fault) {
+        return std::find(result.Faults.begin(), result.Faults.end(), fault) != result.Faults.end();
+    };
+    EXPECT_TRUE(has("Level_31.json: the same level as Level_30.json"));
+    EXPECT_TRUE(has("Level_40.json: the right board is a plain copy of the left one"));
+    EXPECT_TRUE(std::any_of(result.Faults.begin(), result.Faults.end(), [](const std::string& fault) {
+        return fault.rfind("par.json: level 31 lists", 0) == 0;
+    }));
+}
+
+TEST(Checker, RefusesAFolderThatIsNotThere) {
+    const levels::CheckResult result = levels::CheckLevelDirectory("/nonexistent/levels");
+    ASSERT_EQ(result.Faults.size(), 1u);
+    EXPECT_EQ(result.Faults.front(), "/nonexistent/levels: not a folder");
+}
+
+}  // namespace

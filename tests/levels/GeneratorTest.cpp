@@ -1,0 +1,127 @@
+#include "tools/levels/Generator.h"
+
+#include "tools/levels/Checker.h"
+#include "tools/levels/Curve.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// A small budget keeps these runs short; the curve's targets are then only approached.
+constexpr double SMALL_BUDGET = 0.02;
+
+levels::GeneratorOptions Options(int first, int last, int threads) {
+    levels::GeneratorOptions options;
+    options.Seed = 20240601;
+    options.FirstLevel = first;
+    options.LastLevel = last;
+    options.Threads = threads;
+    options.BudgetScale = SMALL_BUDGET;
+    return options;
+}
+
+std::vector<std::string> Texts(const std::vector<levels::GeneratedLevel>& generated) {
+    std::vector<std::string> texts;
+    for (const auto& level : generated) texts.push_back(game::WriteLevel(level.Data));
+    texts.push_back(levels::WritePar(generated));
+    return texts;
+}
+
+TEST(Generator, GivesTheSameFilesForTheSameSeedWhateverTheThreadCount) {
+    const auto once = Texts(levels::GenerateLevels(Options(1, 6, 1)));
+    const auto again = Texts(levels::GenerateLevels(Options(1, 6, 4)));
+    EXPECT_EQ(once, again);
+    levels::GeneratorOptions other = Options(1, 6, 4);
+    other.Seed += 1;
+    EXPECT_NE(Texts(levels::GenerateLevels(other)), once);
+}
+
+TEST(Generator, RemakesTheCommittedLevelsByteForByte) {
+    // The first levels are quick to make at their full budget; a change of the generator that would
+    // silently change the committed set shows here.
+    levels::GeneratorOptions options;
+    options.Seed = levels::COMMITTED_SEED;
+    options.FirstLevel = 1;
+    options.LastLevel = 12;
+    for (const auto& level : levels::GenerateLevels(options)) {
+        std::ifstream file(
+            std::string(SHUNTLING_DATA_DIR) + "/Level_" + std::to_string(level.Level) + ".json",
+            std::ios::binary);
+        const std::string committed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(game::WriteLevel(level.Data), committed) << "level " << level.Level;
+    }
+}
+
+TEST(Generator, MakesSoundLevelsWhoseParIsTheOptimalLength) {
+    const auto generated = levels::GenerateLevels(Options(60, 63, 0));
+    ASSERT_EQ(generated.size(), 4u);
+    game::Solver solver;
+    for (const auto& level : generated) {
+        std::vector<std::string> faults;
+        const std::string name = "Level_" + std::to_string(level.Level) + ".json";
+        const levels::LevelReport report =
+            levels::CheckLevelText(name, game::WriteLevel(level.Data), solver, faults);
+        ASSERT_TRUE(report.Sound) << faults.front();
+        EXPECT_EQ(report.Left.Moves, level.LeftMoves) << name;
+        EXPECT_EQ(report.Right.Moves, level.RightMoves) << name;
+        const levels::Layout left = levels::LayoutOfBoard(level.Data, false);
+        const levels::Layout right = levels::LayoutOfBoard(level.Data, true);
+        EXPECT_NE(levels::CanonicalKey(right), levels::CanonicalKey(left)) << name;
+        EXPECT_NE(levels::CanonicalKey(right), levels::CanonicalKey(levels::MirrorLayout(left))) << name;
+    }
+}
+
+TEST(Generator, TeachesTheMirrorWithARightBoardThatCopiesTheLeftOne) {
+    const auto generated =
+        levels::GenerateLevels(Options(levels::TEACH_MIRROR_LEVEL, levels::TEACH_MIRROR_LEVEL, 1));
+    ASSERT_EQ(generated.size(), 1u);
+    const game::LevelDataObject& data = generated.front().Data;
+    EXPECT_EQ(levels::CanonicalKey(levels::LayoutOfBoard(data, true)),
+              levels::CanonicalKey(levels::LayoutOfBoard(data, false)));
+    EXPECT_EQ(generated.front().LeftMoves, generated.front().RightMoves);
+}
+
+TEST(Generator, OrdersEntriesPetsFirstThenBoardsByTurns) {
+    const levels::Layout left = {{game::BlockDisplayType::Player_L, 0, 3},
+                                 {game::BlockDisplayType::Block_2_V, 4, 3},
+                                 {game::BlockDisplayType::Block_3_H, 0, 0}};
+    const levels::Layout right = {{game::BlockDisplayType::Player_L, 1, 3},
+                                  {game::BlockDisplayType::Block_Obstacle, 5, 5}};
+    const game::LevelDataObject level = levels::ComposeLevel(left, right);
+    EXPECT_EQ(level.Type, (std::vector<int>{0, 1, 5, 6, 2}));
+    EXPECT_EQ(level.Side, (std::vector<int>{0, 1, 0, 1, 0}));
+    // The right board's data is mirrored: normalised column 1 of a two-cell pet is data x 7.5.
+    EXPECT_EQ(level.Position[1], glm::vec3(7.5f, 0.0f, 3.0f));
+    EXPECT_EQ(level.Position[3], glm::vec3(4.0f, 0.0f, 5.0f));
+    EXPECT_EQ(level.Position[2], glm::vec3(5.0f, 0.0f, 0.0f));
+}
+
+struct CurveCase {
+    int First;
+    int Last;
+    int MinMoves;
+    int MaxMoves;
+};
+
+TEST(Curve, AsksForShortLessonsThenAClimbAndLongLoopLevels) {
+    const CurveCase cases[] = {
+        {1, 1, 1, 1},       // one obvious drag per pet
+        {1, 3, 1, 3},       // the lessons
+        {70, 100, 10, 20},  // the middle of the game
+        {levels::LOOP_START_LEVEL, levels::LEVEL_COUNT, levels::LOOP_MIN_MOVES, levels::LONGEST_TARGET},
+    };
+    for (const CurveCase& c : cases) {
+        for (int level = c.First; level <= c.Last; ++level) {
+            const levels::LevelPlan plan = levels::PlanFor(level);
+            for (const int target : {plan.Left.Target, plan.Right.Target}) {
+                EXPECT_GE(target, c.MinMoves) << "level " << level;
+                EXPECT_LE(target, c.MaxMoves) << "level " << level;
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+#include "game/board/model/Solver.h"
+
+#include "tests/levels/BoardPicture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using game::Board;
+using game::SolveStatus;
+using levels_test::LevelFromPicture;
+
+struct SolverCase {
+    const char* Name;
+    std::vector<std::string> Picture;
+    int Side;
+    SolveStatus Status;
+    int Moves;
+};
+
+// Test listings show the case name rather than its bytes.
+void PrintTo(const SolverCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+const std::vector<SolverCase>& Cases() {
+    static const std::vector<SolverCase> cases = {
+        {"PetOneSlideFromExit",
+         {"......", "......", "PP....", "......", "......", "......"},
+         0,
+         SolveStatus::Solved,
+         1},
+        {"OneBlockerStepsAside",
+         {"......", "....a.", "PP..a.", "......", "......", "......"},
+         0,
+         SolveStatus::Solved,
+         2},
+        {"BlockersMoveInOrder",
+         {"......", "......", "PP...a", ".....a", ".....a", "....bb"},
+         0,
+         SolveStatus::Solved,
+         3},
+        {"ObstacleForcesDetour",
+         {"....#.", "....a.", "PP..a.", "...bb.", "......", "......"},
+         0,
+         SolveStatus::Solved,
+         3},
+        {"RightBoardExitsOnLowX",
+         {"......", "......", "a...PP", "a.....", "a.....", "bb...."},
+         1,
+         SolveStatus::Solved,
+         3},
+        {"PieceAlongXInFrontOfPet",
+         {"......", "......", "PP..bb", "......", "......", "......"},
+         0,
+         SolveStatus::NoSolution,
+         -1},
+        {"ObstacleInExitRow",
+         {"......", "......", "PP..#.", "......", "......", "......"},
+         0,
+         SolveStatus::NoSolution,
+         -1},
+        {"BlockerWalledIn",
+         {"....#.", "....a.", "PP..a.", "....#.", "......", "......"},
+         0,
+         SolveStatus::NoSolution,
+         -1},
+    };
+    return cases;
+}
+
+class SolverCases : public testing::TestWithParam<SolverCase> {};
+
+TEST_P(SolverCases, FindsOptimalLengthAndAPathThatReachesTheGoal) {
+    const SolverCase& c = GetParam();
+    const game::LevelDataObject level = LevelFromPicture(c.Picture, c.Side);
+    const game::BoardBuildResult built = Board::FromLevel(level, c.Side != 0);
+    ASSERT_TRUE(built.Ok()) << built.Errors.front();
+    game::Solver solver;
+    const game::Solution solution = solver.Solve(*built.Built);
+    EXPECT_EQ(solution.Status, c.Status);
+    EXPECT_EQ(solution.Moves, c.Moves);
+    if (!solution.Solved()) return;
+    ASSERT_EQ(static_cast<int>(solution.Path.size()), c.Moves);
+    std::string error;
+    const game::BoardState end =
+        levels_test::PlayMoves(*built.Built, built.Built->StartState(), solution.Path, error);
+    EXPECT_TRUE(levels_test::PetAtGoal(*built.Built, end)) << error;
+    // The pet's slide into the goal ends the board, so it is always the last move.
+    EXPECT_EQ(solution.Path.back().Entry, built.Built->Pieces()[size_t(built.Built->PetIndex())].Entry);
+}
+
+INSTANTIATE_TEST_SUITE_P(HandBuiltBoards, SolverCases, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<SolverCase>& param) { return param.param.Name; });
+
+TEST(Solver, GivesMovesAsDataDeltasThatTheRightBoardShowsMirrored) {
+    const game::LevelDataObject level =
+        LevelFromPicture({"......", "......", "a...PP", "a.....", "a.....", "bb...."}, 1);
+    const Board board = *Board::FromLevel(level, true).Built;
+    game::Solver solver;
+    const game::Solution solution = solver.Solve(board);
+    ASSERT_TRUE(solution.Solved());
+    // Pet (entry 0) at data x 9.5 ends covering x 5 and the goal cell x 4: 5 cells toward lower x.
+    EXPECT_EQ(solution.Path.back(), (game::SolverMove{0, -5}));
+    const int pet = board.PieceOfEntry(0);
+    EXPECT_FLOAT_EQ(board.WorldDelta(size_t(pet), -5), 5.0f);
+    // Along z the mirror changes nothing.
+    const int column = board.PieceOfEntry(1);
+    EXPECT_FLOAT_EQ(board.WorldDelta(size_t(column), -1), -1.0f);
+}
+
+TEST(Solver, SolvesFromAPositionReachedMidLevel) {
+    game::LevelDataObject level =
+        LevelFromPicture({"......", "......", "PP...a", ".....a", ".....a", "....bb"}, 0);
+    const Board board = *Board::FromLevel(level, false).Built;
+    // The player has already moved b (entry 2) out from under a.
+    std::vector<glm::vec3> positions = level.Position;
+    positions[2].x -= 3.0f;
+    std::string error;
+    const auto state = board.StateFromPositions(positions, &error);
+    ASSERT_TRUE(state.has_value()) << error;
+    game::Solver solver;
+    const game::Solution solution = solver.Solve(board, *state);
+    ASSERT_TRUE(solution.Solved());
+    EXPECT_EQ(solution.Moves, 2);
+    const game::BoardState end = levels_test::PlayMoves(board, *state, solution.Path, error);
+    EXPECT_TRUE(levels_test::PetAtGoal(board, end)) << error;
+}
+
+TEST(Solver, NeedsNoMoveWhenThePetIsAlreadyAtTheGoal) {
+    const game::LevelDataObject level =
+        LevelFromPicture({"......", "......", "PP....", "......", "......", "......"}, 0);
+    const Board board = *Board::FromLevel(level, false).Built;
+    std::vector<glm::vec3> positions = level.Position;
+    positions[0].x = game::LEFT_OPENING_X;  // covers x 9 and the goal cell x 10
+    const auto state = board.StateFromPositions(positions);
+    ASSERT_TRUE(state.has_value());
+    game::Solver solver;
+    const game::Solution solution = solver.Solve(board, *state);
+    EXPECT_TRUE(solution.Solved());
+    EXPECT_EQ(solution.Moves, 0);
+    EXPECT_TRUE(solution.Path.empty());
+}
+
+TEST(Solver, PieceParkedInTheGoalCellShutsTheExit) {
+    // In the exit row a piece along x can slide into the goal cell, and then the pet can never get out.
+    const game::LevelDataObject level =
+        LevelFromPicture({"......", "......", "PP.cc.", "..dd..", "......", "......"}, 0);
+    const Board board = *Board::FromLevel(level, false).Built;
+    std::vector<glm::vec3> parked = level.Position;
+    parked[1].x = game::LEFT_OPENING_X;  // c covers x 9 and the goal cell x 10
+    std::string error;
+    const auto state = board.StateFromPositions(parked, &error);
+    ASSERT_TRUE(state.has_value()) << error;
+    game::Solver solver;
+    EXPECT_EQ(solver.Solve(board, *state).Status, SolveStatus::NoSolution);
+
+    // Off the exit row the border is closed.
+    std::vector<glm::vec3> outside = level.Position;
+    outside[2].x = game::LEFT_OPENING_X;
+    EXPECT_FALSE(board.StateFromPositions(outside, &error).has_value());
+    EXPECT_EQ(error, "entry 2 (Block_2_H): off its line on the board");
+}
+
+TEST(Solver, RefusesPositionsBetweenCellsOrOverlapping) {
+    const game::LevelDataObject level =
+        LevelFromPicture({"......", "....a.", "PP..a.", "......", "......", "......"}, 0);
+    const Board board = *Board::FromLevel(level, false).Built;
+    std::string error;
+    std::vector<glm::vec3> between = level.Position;
+    between[0].x = 5.2f;
+    EXPECT_FALSE(board.StateFromPositions(between, &error).has_value());
+    EXPECT_EQ(error, "entry 0 (Player_L): between cells");
+
+    std::vector<glm::vec3> overlapping = level.Position;
+    overlapping[0].x = 7.5f;  // covers x 7 and 8, where a stands
+    EXPECT_FALSE(board.StateFromPositions(overlapping, &error).has_value());
+    EXPECT_EQ(error, "entry 1 (Block_2_V): overlaps entry 0 (Player_L) at x 8, z 3");
+
+    game::Solver solver;
+    EXPECT_EQ(solver.Solve(board, game::BoardState{0}).Status, SolveStatus::Invalid);
+}
+
+TEST(Solver, ExploresTheWholeComponentWithDistancesToTheGoal) {
+    const game::LevelDataObject level =
+        LevelFromPicture({"......", "....a.", "PP..a.", "......", "......", "......"}, 0);
+    const Board board = *Board::FromLevel(level, false).Built;
+    game::Solver solver;
+    game::Component component;
+    ASSERT_TRUE(solver.Explore(board, board.StartState(), component));
+    EXPECT_TRUE(component.Complete);
+    // Pet: 6 places; a: 5 places; a shuts row 3 unless it sits at rows 0-1, 1-2 or 4-5.
+    EXPECT_GT(component.Keys.size(), 10u);
+    EXPECT_EQ(component.Distances.front(), 2);
+    for (size_t i = 0; i < component.Keys.size(); ++i) {
+        const game::BoardState state = game::Solver::UnpackState(board, component.Keys[i]);
+        const game::Solution direct = solver.Solve(board, state);
+        ASSERT_TRUE(direct.Solved());
+        EXPECT_EQ(direct.Moves, component.Distances[i]);
+    }
+}
+
+}  // namespace

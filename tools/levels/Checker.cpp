@@ -1,0 +1,212 @@
+#include "tools/levels/Checker.h"
+
+#include "tools/levels/Curve.h"
+#include "tools/levels/Generator.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace levels {
+
+namespace {
+
+bool ReadFile(const std::filesystem::path& path, std::string& text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream buffer;
+    buffer << file.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+std::string LevelFileName(int level) {
+    return "Level_" + std::to_string(level) + ".json";
+}
+
+void CheckBoard(const std::string& fileName, const game::LevelDataObject& level, bool right,
+                game::Solver& solver, BoardReport& report, std::vector<std::string>& faults) {
+    const char* name = right ? "right board" : "left board";
+    for (size_t i = 0; i < level.Side.size(); ++i) {
+        if ((level.Side[i] != 0) == right) ++report.Pieces;
+    }
+    const game::BoardBuildResult built = game::Board::FromLevel(level, right);
+    if (!built.Ok()) {
+        for (const std::string& error : built.Errors) faults.push_back(fileName + ": " + error);
+        return;
+    }
+    const game::Solution solution = solver.Solve(*built.Built);
+    switch (solution.Status) {
+        case game::SolveStatus::Solved:
+            if (solution.Moves == 0) {
+                faults.push_back(fileName + ": " + name + " is solved already");
+                return;
+            }
+            report.Moves = solution.Moves;
+            report.Solution = solution.Path;
+            return;
+        case game::SolveStatus::NoSolution:
+            faults.push_back(fileName + ": " + name + " has no solution");
+            return;
+        case game::SolveStatus::TooLarge:
+            faults.push_back(fileName + ": " + name + " is too large to solve");
+            return;
+        case game::SolveStatus::Invalid:
+            break;
+    }
+    faults.push_back(fileName + ": " + name + " is not a valid position");
+}
+
+}  // namespace
+
+LevelReport CheckLevelText(const std::string& fileName, std::string_view text, game::Solver& solver,
+                           std::vector<std::string>& faults) {
+    LevelReport report;
+    report.File = fileName;
+    const size_t before = faults.size();
+    game::LevelParseResult parsed = game::ParseLevel(text);
+    if (!parsed.Ok()) {
+        faults.push_back(fileName + ": " + parsed.Error);
+        return report;
+    }
+    report.Data = std::move(*parsed.Level);
+    const game::LevelDataObject& level = report.Data;
+    bool schemaOk = true;
+    for (size_t i = 0; i < level.EntryCount(); ++i) {
+        if (!game::IsKnownBlockDisplayType(level.Type[i])) {
+            faults.push_back(fileName + ": entry " + std::to_string(i) + ": " +
+                             game::BlockDisplayTypeName(level.Type[i]));
+            schemaOk = false;
+        }
+        if (level.Side[i] != 0 && level.Side[i] != 1) {
+            faults.push_back(fileName + ": entry " + std::to_string(i) + ": Side is " +
+                             std::to_string(level.Side[i]) + "; level files use 0 (left) or 1 (right)");
+            schemaOk = false;
+        }
+    }
+    if (!schemaOk) return report;
+    CheckBoard(fileName, level, false, solver, report.Left, faults);
+    CheckBoard(fileName, level, true, solver, report.Right, faults);
+    report.Sound = faults.size() == before;
+    return report;
+}
+
+CheckResult CheckLevelDirectory(const std::string& directory) {
+    CheckResult result;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(directory, ec)) {
+        result.Faults.push_back(directory + ": not a folder");
+        return result;
+    }
+
+    // Anything that looks like a level file but is not one of Level_1 .. Level_320 is a stray.
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory, ec)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string prefix = "Level_";
+        const std::string suffix = ".json";
+        if (name.size() < prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+            continue;
+        }
+        const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        bool known = !number.empty() && number.size() <= 3 && number[0] != '0' &&
+                     std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (known) known = std::stoi(number) <= LEVEL_COUNT;
+        if (!known) result.Faults.push_back(name + ": not a level of 1.." + std::to_string(LEVEL_COUNT));
+    }
+
+    game::Solver solver;
+    for (int level = 1; level <= LEVEL_COUNT; ++level) {
+        const std::string name = LevelFileName(level);
+        std::string text;
+        if (!ReadFile(fs::path(directory) / name, text)) {
+            result.Faults.push_back(name + ": missing");
+            continue;
+        }
+        LevelReport report = CheckLevelText(name, text, solver, result.Faults);
+        report.Level = level;
+        result.Levels.push_back(std::move(report));
+    }
+
+    // The curve's promises and the variety of the set.
+    std::map<std::string, std::string> seenLevels;
+    for (const LevelReport& report : result.Levels) {
+        if (!report.Sound) continue;
+        if (report.Level >= LOOP_START_LEVEL) {
+            for (const auto& [board, name] :
+                 {std::pair{&report.Left, "left"}, std::pair{&report.Right, "right"}}) {
+                if (board->Moves < LOOP_MIN_MOVES) {
+                    result.Faults.push_back(report.File + ": " + name + " board needs " +
+                                            std::to_string(board->Moves) + " moves; levels from " +
+                                            std::to_string(LOOP_START_LEVEL) + " on need at least " +
+                                            std::to_string(LOOP_MIN_MOVES));
+                }
+            }
+        }
+        const Layout left = LayoutOfBoard(report.Data, false);
+        const Layout right = LayoutOfBoard(report.Data, true);
+        const std::string leftKey = CanonicalKey(left);
+        const std::string rightKey = CanonicalKey(right);
+        if (report.Level != TEACH_MIRROR_LEVEL) {
+            if (rightKey == leftKey) {
+                result.Faults.push_back(report.File + ": the right board is a plain copy of the left one");
+            } else if (rightKey == CanonicalKey(MirrorLayout(left))) {
+                result.Faults.push_back(report.File + ": the right board is a plain mirror of the left one");
+            }
+        }
+        const auto [it, fresh] = seenLevels.emplace(leftKey + "|" + rightKey, report.File);
+        if (!fresh) result.Faults.push_back(report.File + ": the same level as " + it->second);
+    }
+
+    std::string parText;
+    if (!ReadFile(fs::path(directory) / "par.json", parText)) {
+        result.Faults.push_back("par.json: missing");
+        return result;
+    }
+    const nlohmann::json par = nlohmann::json::parse(parText, nullptr, false);
+    if (par.is_discarded() || !par.is_object() || !par.contains("levels") || !par["levels"].is_array()) {
+        result.Faults.push_back("par.json: not an object with a \"levels\" array");
+        return result;
+    }
+    const nlohmann::json& list = par["levels"];
+    if (list.size() != static_cast<size_t>(LEVEL_COUNT)) {
+        result.Faults.push_back("par.json: " + std::to_string(list.size()) + " levels listed, not " +
+                                std::to_string(LEVEL_COUNT));
+    }
+    for (const LevelReport& report : result.Levels) {
+        if (!report.Sound || static_cast<size_t>(report.Level) > list.size()) continue;
+        const nlohmann::json& entry = list[static_cast<size_t>(report.Level - 1)];
+        const bool matches = entry.is_array() && entry.size() == 2 && entry[0].is_number_integer() &&
+                             entry[1].is_number_integer() && entry[0].get<int>() == report.Left.Moves &&
+                             entry[1].get<int>() == report.Right.Moves;
+        if (!matches) {
+            result.Faults.push_back("par.json: level " + std::to_string(report.Level) + " lists " +
+                                    entry.dump() + ", the boards need [" + std::to_string(report.Left.Moves) +
+                                    ", " + std::to_string(report.Right.Moves) + "]");
+        }
+    }
+    return result;
+}
+
+std::string FormatTable(const CheckResult& result) {
+    std::string out = "level  left  right  pieces\n";
+    char line[96];
+    for (const LevelReport& report : result.Levels) {
+        std::snprintf(line, sizeof(line), "%5d  %4d  %5d  %d+%d\n", report.Level, report.Left.Moves,
+                      report.Right.Moves, report.Left.Pieces, report.Right.Pieces);
+        out += line;
+    }
+    return out;
+}
+
+}  // namespace levels

@@ -1,0 +1,33 @@
+#pragma once
+// The difficulty curve of the 320 levels: how long each board's optimal solution should be and how
+// crowded each board may get.
+
+namespace levels {
+
+inline constexpr int LEVEL_COUNT = 320;
+// Play loops back to this level after the last one, so from here on every board is a real puzzle.
+inline constexpr int LOOP_START_LEVEL = 161;
+inline constexpr int LOOP_MIN_MOVES = 15;
+// The one level whose right board is the left one mirrored, so the player meets the mirror head on.
+inline constexpr int TEACH_MIRROR_LEVEL = 2;
+// A target this high means "as long as the search finds".
+inline constexpr int LONGEST_TARGET = 99;
+
+struct BoardPlan {
+    int Target = 1;     // optimal moves wanted
+    int MinPieces = 1;  // pieces besides the pet, obstacles included
+    int MaxPieces = 2;
+    int MaxObstacles = 0;
+    int Budget = 0;  // local-search steps
+};
+
+struct LevelPlan {
+    int Level = 1;
+    BoardPlan Left;
+    BoardPlan Right;
+    bool MirrorTeach = false;
+};
+
+LevelPlan PlanFor(int level);
+
+}  // namespace levels

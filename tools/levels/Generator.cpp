@@ -1,0 +1,427 @@
+#include "tools/levels/Generator.h"
+
+#include "game/board/model/Board.h"
+#include "game/board/model/BoardGeometry.h"
+#include "game/board/model/Solver.h"
+#include "tools/levels/Curve.h"
+#include "tools/levels/Random.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <thread>
+
+namespace levels {
+
+using game::BlockDisplayType;
+
+namespace {
+
+// Components larger than this are open boards with little to solve; skipping them keeps a step cheap.
+constexpr size_t MAX_COMPONENT_STATES = size_t{1} << 20;
+// Steps without progress before the search starts again from a fresh random board.
+constexpr int RESTART_AFTER = 1500;
+constexpr int OBSTACLE_PERCENT = 12;
+constexpr int INVALID_SCORE = 1 << 20;
+constexpr int MAX_REGENERATION_ROUNDS = 50;
+
+bool AlongX(BlockDisplayType type) {
+    return type == BlockDisplayType::Player_L || type == BlockDisplayType::Player_R ||
+           type == BlockDisplayType::Block_2_H || type == BlockDisplayType::Block_3_H;
+}
+
+int LengthOf(BlockDisplayType type) {
+    switch (type) {
+        case BlockDisplayType::Block_3_V:
+        case BlockDisplayType::Block_3_H:
+            return game::LONG_PIECE_LENGTH;
+        case BlockDisplayType::Block_Obstacle:
+            return 1;
+        default:
+            return game::SHORT_PIECE_LENGTH;
+    }
+}
+
+int WidthOf(const PiecePlace& p) {
+    return AlongX(p.Type) ? LengthOf(p.Type) : 1;
+}
+int DepthOf(const PiecePlace& p) {
+    return AlongX(p.Type) ? 1 : LengthOf(p.Type);
+}
+
+using Cells = std::array<std::array<bool, game::BOARD_COLUMNS>, game::BOARD_ROWS>;
+
+Cells Occupied(const Layout& layout) {
+    Cells cells{};
+    for (const PiecePlace& p : layout) {
+        for (int r = p.Row; r < p.Row + DepthOf(p); ++r) {
+            for (int c = p.Column; c < p.Column + WidthOf(p); ++c) cells[size_t(r)][size_t(c)] = true;
+        }
+    }
+    return cells;
+}
+
+bool Fits(const Cells& cells, const PiecePlace& p) {
+    if (p.Column < 0 || p.Row < 0 || p.Column + WidthOf(p) > game::BOARD_COLUMNS ||
+        p.Row + DepthOf(p) > game::BOARD_ROWS) {
+        return false;
+    }
+    for (int r = p.Row; r < p.Row + DepthOf(p); ++r) {
+        for (int c = p.Column; c < p.Column + WidthOf(p); ++c) {
+            if (cells[size_t(r)][size_t(c)]) return false;
+        }
+    }
+    return true;
+}
+
+int ObstacleCount(const Layout& layout) {
+    return static_cast<int>(std::count_if(layout.begin(), layout.end(), [](const PiecePlace& p) {
+        return p.Type == BlockDisplayType::Block_Obstacle;
+    }));
+}
+
+// A random piece on free cells. Nothing else goes along x in the exit row, and no obstacle sits in front
+// of the pet there: both would only shut the exit.
+bool AddRandomPiece(Random& rng, const BoardPlan& plan, Layout& layout) {
+    const Cells cells = Occupied(layout);
+    const bool obstacleAllowed = ObstacleCount(layout) < plan.MaxObstacles;
+    for (int attempt = 0; attempt < 24; ++attempt) {
+        PiecePlace p;
+        if (obstacleAllowed && rng.Chance(OBSTACLE_PERCENT)) {
+            p.Type = BlockDisplayType::Block_Obstacle;
+        } else {
+            static constexpr BlockDisplayType KINDS[10] = {
+                BlockDisplayType::Block_2_V, BlockDisplayType::Block_2_V, BlockDisplayType::Block_2_V,
+                BlockDisplayType::Block_3_V, BlockDisplayType::Block_3_V, BlockDisplayType::Block_2_H,
+                BlockDisplayType::Block_2_H, BlockDisplayType::Block_2_H, BlockDisplayType::Block_3_H,
+                BlockDisplayType::Block_3_H};
+            p.Type = KINDS[rng.Below(10)];
+        }
+        p.Column = rng.Below(game::BOARD_COLUMNS - WidthOf(p) + 1);
+        p.Row = rng.Below(game::BOARD_ROWS - DepthOf(p) + 1);
+        if (p.Row == game::EXIT_ROW && DepthOf(p) == 1) {
+            if (AlongX(p.Type)) continue;
+            if (p.Type == BlockDisplayType::Block_Obstacle && p.Column > layout.front().Column) continue;
+        }
+        if (!Fits(cells, p)) continue;
+        layout.push_back(p);
+        return true;
+    }
+    return false;
+}
+
+Layout RandomLayout(Random& rng, const BoardPlan& plan) {
+    Layout layout;
+    layout.push_back({BlockDisplayType::Player_L, rng.Below(4), game::EXIT_ROW});
+    const int pieces = rng.Between(plan.MinPieces, plan.MaxPieces);
+    for (int tries = 0; static_cast<int>(layout.size()) - 1 < pieces && tries < 200; ++tries) {
+        AddRandomPiece(rng, plan, layout);
+    }
+    return layout;
+}
+
+Layout Mutate(Random& rng, const BoardPlan& plan, const Layout& from) {
+    Layout layout = from;
+    const int pieces = static_cast<int>(layout.size()) - 1;
+    const int choice = rng.Below(100);
+    if (choice < 30 && pieces < plan.MaxPieces) {
+        AddRandomPiece(rng, plan, layout);
+    } else if (choice < 55 && pieces > plan.MinPieces) {
+        layout.erase(layout.begin() + 1 + rng.Below(pieces));
+    } else if (pieces > 0) {
+        // Take one piece away and put a random one somewhere else.
+        layout.erase(layout.begin() + 1 + rng.Below(pieces));
+        AddRandomPiece(rng, plan, layout);
+    }
+    return layout;
+}
+
+game::LevelDataObject SingleBoard(const Layout& layout) {
+    game::LevelDataObject level;
+    for (const PiecePlace& p : layout) {
+        level.Position.push_back({game::PieceCentre(game::FIRST_COLUMN_X, p.Column, WidthOf(p)), 0.0f,
+                                  game::PieceCentre(game::FIRST_ROW_Z, p.Row, DepthOf(p))});
+        level.Type.push_back(static_cast<int>(p.Type));
+        level.Side.push_back(0);
+    }
+    return level;
+}
+
+struct Evaluation {
+    int Score = INVALID_SCORE;
+    int Moves = -1;
+    Layout Chosen;
+};
+
+// Explores every position the pieces can reach and keeps the one whose optimal solution is nearest the
+// target (first in breadth-first order, so the nearest to `layout` among equals).
+Evaluation Evaluate(game::Solver& solver, game::Component& component, const Layout& layout, int target) {
+    Evaluation result;
+    const game::BoardBuildResult built = game::Board::FromLevel(SingleBoard(layout), false);
+    if (!built.Ok()) return result;
+    const game::Board& board = *built.Built;
+    if (!solver.Explore(board, board.StartState(), component)) return result;
+    int bestDiff = INVALID_SCORE;
+    for (size_t i = 0; i < component.Keys.size(); ++i) {
+        const int d = component.Distances[i];
+        if (d < 1) continue;
+        const int diff = std::abs(d - target);
+        if (diff >= bestDiff) continue;
+        const game::BoardState state = game::Solver::UnpackState(board, component.Keys[i]);
+        Layout chosen = layout;
+        bool inside = true;
+        for (size_t k = 0; k < chosen.size(); ++k) {
+            PiecePlace& p = chosen[k];
+            if (AlongX(p.Type)) {
+                p.Column = state[k];
+            } else if (p.Type != BlockDisplayType::Block_Obstacle) {
+                p.Row = state[k];
+            }
+            if (p.Column + WidthOf(p) > game::BOARD_COLUMNS) inside = false;
+        }
+        if (!inside) continue;
+        bestDiff = diff;
+        result.Score = diff;
+        result.Moves = d;
+        result.Chosen = std::move(chosen);
+        if (diff == 0) break;
+    }
+    return result;
+}
+
+struct BoardJob {
+    int Level = 0;
+    bool Right = false;
+    int Attempt = 0;
+};
+
+struct BoardResult {
+    Layout Board;
+    int Moves = 0;
+};
+
+BoardResult GenerateBoard(std::uint64_t seed, const BoardJob& job, const BoardPlan& plan, double budgetScale,
+                          game::Solver& solver, game::Component& component) {
+    Random rng(Random::Mix(seed, static_cast<std::uint64_t>(job.Level), job.Right ? 1 : 0,
+                           static_cast<std::uint64_t>(job.Attempt)));
+    const int budget = std::max(1, static_cast<int>(plan.Budget * budgetScale));
+    auto fresh = [&]() {
+        Evaluation e;
+        while (e.Score >= INVALID_SCORE)
+            e = Evaluate(solver, component, RandomLayout(rng, plan), plan.Target);
+        return e;
+    };
+    Evaluation current = fresh();
+    Evaluation best = current;
+    int stall = 0;
+    for (int step = 0; step < budget && best.Score > 0; ++step) {
+        Evaluation next = Evaluate(solver, component, Mutate(rng, plan, current.Chosen), plan.Target);
+        if (next.Score < current.Score) {
+            stall = 0;
+        } else {
+            ++stall;
+        }
+        // Equal scores are kept too, so the search drifts across plateaus instead of sticking.
+        if (next.Score <= current.Score) current = std::move(next);
+        if (current.Score < best.Score) best = current;
+        if (stall > RESTART_AFTER) {
+            current = fresh();
+            stall = 0;
+        }
+    }
+    return {best.Chosen, best.Moves};
+}
+
+const BoardPlan& PlanOf(const LevelPlan& plan, bool right) {
+    return right ? plan.Right : plan.Left;
+}
+
+}  // namespace
+
+std::string CanonicalKey(const Layout& layout) {
+    std::vector<std::tuple<int, int, int>> pieces;
+    for (const PiecePlace& p : layout) {
+        const int type = p.Type == BlockDisplayType::Player_R ? static_cast<int>(BlockDisplayType::Player_L)
+                                                              : static_cast<int>(p.Type);
+        pieces.emplace_back(type, p.Column, p.Row);
+    }
+    std::sort(pieces.begin(), pieces.end());
+    std::string key;
+    for (const auto& [type, column, row] : pieces) {
+        key += static_cast<char>('0' + type);
+        key += static_cast<char>('0' + column);
+        key += static_cast<char>('0' + row);
+    }
+    return key;
+}
+
+Layout MirrorLayout(const Layout& layout) {
+    Layout mirrored = layout;
+    for (PiecePlace& p : mirrored) p.Column = game::BOARD_COLUMNS - p.Column - WidthOf(p);
+    return mirrored;
+}
+
+Layout LayoutOfBoard(const game::LevelDataObject& level, bool right) {
+    Layout layout;
+    const game::BoardBuildResult built = game::Board::FromLevel(level, right);
+    if (!built.Ok()) return layout;
+    for (const game::Piece& piece : built.Built->Pieces()) {
+        const BlockDisplayType type = piece.IsPet() ? BlockDisplayType::Player_L : piece.Type;
+        layout.push_back({type, piece.Column, piece.Row});
+    }
+    return layout;
+}
+
+game::LevelDataObject ComposeLevel(const Layout& left, const Layout& right) {
+    game::LevelDataObject level;
+    auto add = [&level](const PiecePlace& p, bool isRight) {
+        const float xn = game::PieceCentre(game::FIRST_COLUMN_X, p.Column, WidthOf(p));
+        level.Position.push_back(
+            {game::NormaliseX(xn, isRight), 0.0f, game::PieceCentre(game::FIRST_ROW_Z, p.Row, DepthOf(p))});
+        BlockDisplayType type = p.Type;
+        if (type == BlockDisplayType::Player_L && isRight) type = BlockDisplayType::Player_R;
+        level.Type.push_back(static_cast<int>(type));
+        level.Side.push_back(isRight ? 1 : 0);
+    };
+    // Rows from the near edge, then columns as the world shows them, so the grow-in sweeps the same
+    // way across both boards.
+    auto sorted = [](const Layout& layout) {
+        Layout rest(layout.begin() + 1, layout.end());
+        std::stable_sort(rest.begin(), rest.end(), [](const PiecePlace& a, const PiecePlace& b) {
+            return std::tie(a.Row, a.Column) < std::tie(b.Row, b.Column);
+        });
+        return rest;
+    };
+    add(left.front(), false);
+    add(right.front(), true);
+    const Layout l = sorted(left);
+    const Layout r = sorted(right);
+    for (size_t i = 0; i < std::max(l.size(), r.size()); ++i) {
+        if (i < l.size()) add(l[i], false);
+        if (i < r.size()) add(r[i], true);
+    }
+    return level;
+}
+
+std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
+    const int first = std::max(1, options.FirstLevel);
+    const int last = std::min(LEVEL_COUNT, options.LastLevel);
+    std::vector<GeneratedLevel> levels;
+    if (first > last) return levels;
+    const int count = last - first + 1;
+
+    std::vector<LevelPlan> plans;
+    for (int level = first; level <= last; ++level) plans.push_back(PlanFor(level));
+    // Index 2k is level first + k's left board, 2k + 1 its right board.
+    std::vector<BoardResult> boards(static_cast<size_t>(count) * 2);
+    std::vector<int> attempts(boards.size(), 0);
+
+    auto run = [&](std::vector<size_t> todo) {
+        // The longest searches start first so they do not finish alone at the end; the results do not
+        // depend on the order.
+        std::stable_sort(todo.begin(), todo.end(), [&](size_t a, size_t b) {
+            return PlanOf(plans[a / 2], a % 2 == 1).Budget > PlanOf(plans[b / 2], b % 2 == 1).Budget;
+        });
+        std::atomic<size_t> next{0};
+        auto worker = [&]() {
+            game::Solver solver(MAX_COMPONENT_STATES);
+            game::Component component;
+            for (size_t k = next++; k < todo.size(); k = next++) {
+                const size_t index = todo[k];
+                const BoardJob job{first + static_cast<int>(index / 2), (index % 2) == 1, attempts[index]};
+                const BoardPlan& plan = PlanOf(plans[index / 2], job.Right);
+                boards[index] =
+                    GenerateBoard(options.Seed, job, plan, options.BudgetScale, solver, component);
+                if (options.OnBoard) options.OnBoard(job.Level, job.Right, boards[index].Moves);
+            }
+        };
+        unsigned threads = options.Threads > 0 ? static_cast<unsigned>(options.Threads)
+                                               : std::max(1u, std::thread::hardware_concurrency());
+        threads = std::min<unsigned>(threads, static_cast<unsigned>(std::max<size_t>(1, todo.size())));
+        std::vector<std::thread> pool;
+        for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
+        worker();
+        for (auto& thread : pool) thread.join();
+    };
+
+    std::vector<size_t> todo;
+    for (size_t i = 0; i < boards.size(); ++i) {
+        if (i % 2 == 1 && plans[i / 2].MirrorTeach) continue;  // copied from its left board below
+        todo.push_back(i);
+    }
+    for (int round = 0; round < MAX_REGENERATION_ROUNDS && !todo.empty(); ++round) {
+        run(todo);
+        todo.clear();
+        // In level order, a board that repeats an earlier one, or a right board that merely copies or
+        // mirrors its left one, is made again from the next attempt's stream.
+        std::set<std::string> seen;
+        for (size_t i = 0; i < boards.size(); ++i) {
+            const LevelPlan& plan = plans[i / 2];
+            if (i % 2 == 1 && plan.MirrorTeach) {
+                boards[i] = boards[i - 1];
+                continue;
+            }
+            const std::string key = CanonicalKey(boards[i].Board);
+            bool clash = !seen.insert(key).second;
+            if (i % 2 == 1) {
+                const Layout& left = boards[i - 1].Board;
+                clash = clash || key == CanonicalKey(left) || key == CanonicalKey(MirrorLayout(left));
+            }
+            if (clash) {
+                ++attempts[i];
+                todo.push_back(i);
+            }
+        }
+    }
+
+    for (int k = 0; k < count; ++k) {
+        GeneratedLevel level;
+        level.Level = first + k;
+        const BoardResult& left = boards[size_t(k) * 2];
+        const BoardResult& right = boards[size_t(k) * 2 + 1];
+        level.Data = ComposeLevel(left.Board, right.Board);
+        level.LeftMoves = left.Moves;
+        level.RightMoves = right.Moves;
+        level.LeftTarget = plans[size_t(k)].Left.Target;
+        level.RightTarget = plans[size_t(k)].Right.Target;
+        levels.push_back(std::move(level));
+    }
+    return levels;
+}
+
+std::string WritePar(const std::vector<GeneratedLevel>& levels) {
+    std::string out = "{\"levels\": [\n";
+    for (size_t i = 0; i < levels.size(); ++i) {
+        out +=
+            "  [" + std::to_string(levels[i].LeftMoves) + ", " + std::to_string(levels[i].RightMoves) + "]";
+        out += i + 1 < levels.size() ? ",\n" : "\n";
+    }
+    out += "]}\n";
+    return out;
+}
+
+bool WriteLevelFiles(const std::string& directory, const std::vector<GeneratedLevel>& levels,
+                     std::string& error) {
+    auto write = [&error](const std::string& path, const std::string& text) {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file << text;
+        file.close();
+        if (!file) {
+            error = "cannot write " + path;
+            return false;
+        }
+        return true;
+    };
+    for (const GeneratedLevel& level : levels) {
+        if (!write(directory + "/Level_" + std::to_string(level.Level) + ".json",
+                   game::WriteLevel(level.Data))) {
+            return false;
+        }
+    }
+    return write(directory + "/par.json", WritePar(levels));
+}
+
+}  // namespace levels

@@ -1,0 +1,68 @@
+#pragma once
+// Makes the level set: random boards improved by local search until each board's optimal solution has
+// the length the difficulty curve asks for. Deterministic from the seed, whatever the thread count.
+
+#include "game/board/model/LevelDataObject.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace levels {
+
+// One piece of a board in normalised cells (exit on the high-x side), lowest cell first.
+struct PiecePlace {
+    game::BlockDisplayType Type = game::BlockDisplayType::Block_2_V;
+    int Column = 0;
+    int Row = 0;
+
+    bool operator==(const PiecePlace& other) const = default;
+};
+
+// A board before it becomes entries of a level; the pet (as Player_L) comes first.
+using Layout = std::vector<PiecePlace>;
+
+// The seed of the committed Data/ set.
+inline constexpr std::uint64_t COMMITTED_SEED = 1;
+
+struct GeneratorOptions {
+    std::uint64_t Seed = 1;
+    int FirstLevel = 1;
+    int LastLevel = 320;
+    int Threads = 0;  // 0: one per core
+    // Multiplies every board's search budget; tests use a small one.
+    double BudgetScale = 1.0;
+    // Called once per finished board from the worker threads, in no fixed order.
+    std::function<void(int level, bool right, int moves)> OnBoard;
+};
+
+struct GeneratedLevel {
+    int Level = 0;
+    game::LevelDataObject Data;
+    int LeftMoves = 0;
+    int RightMoves = 0;
+    int LeftTarget = 0;
+    int RightTarget = 0;
+};
+
+std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options);
+
+// The level's entries: the two pets first, then left and right pieces by turns, so the pairs that grow
+// in together come from both boards.
+game::LevelDataObject ComposeLevel(const Layout& left, const Layout& right);
+
+// Sorted text of a board's pieces, equal for equal boards whatever their entry order.
+std::string CanonicalKey(const Layout& layout);
+// The same board mirrored about its middle column (a plain mirror of it).
+Layout MirrorLayout(const Layout& layout);
+// A board of a level read back into normalised cells.
+Layout LayoutOfBoard(const game::LevelDataObject& level, bool right);
+
+// {"levels": [[left, right], ...]}: each board's optimal moves, index = level number - 1.
+std::string WritePar(const std::vector<GeneratedLevel>& levels);
+// Writes Level_N.json for every level and par.json; false with a message on a write failure.
+bool WriteLevelFiles(const std::string& directory, const std::vector<GeneratedLevel>& levels,
+                     std::string& error);
+
+}  // namespace levels
