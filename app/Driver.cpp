@@ -189,58 +189,53 @@ int RunDriver(std::istream& script, std::ostream& out, std::ostream& err, const 
     return 0;
 }
 
+LevelPlay PlayLevel(int level, const DriverOptions& options) {
+    LevelPlay result;
+    result.Level = level;
+    GameApp::ResetProcessState();
+    eng::HeadlessPlatform platform(options.DataFolder, options.Editor);
+    GameOptions game;
+    game.InMemory = true;
+    game.QuietLog = true;
+    GameApp app(platform, game);
+    app.Store().SetInt("CURRENT_STAGE", level - 1);
+    PointerDriver pointer(app.World(), platform);
+    app.Start();
+    pointer.Frames(1);
+    auto controller = [&] { return app.World().FindObjectOfType<GameController>(); };
+    for (int i = 0; i < UNTIL_PLAY_FRAMES && !(controller() && controller()->CanPlay()); ++i) pointer.Frames(1);
+    if (!controller() || !controller()->Data()) return result;
+
+    Solver solver;
+    for (bool right : {false, true}) {
+        BoardBuildResult built = Board::FromLevel(*controller()->Data(), right);
+        if (!built.Ok()) return result;
+        Solution solution = solver.Solve(*built.Built);
+        if (!solution.Solved()) return result;
+        result.OptimalMoves += solution.Moves;
+        for (const SolverMove& move : solution.Path) {
+            int piece = built.Built->PieceOfEntry(move.Entry);
+            pointer.Drag(move.Entry, built.Built->WorldDelta(static_cast<size_t>(piece), move.Delta));
+            ++result.MovesMade;
+        }
+    }
+    // The second pet's jump, then the clear sequence up to its panel.
+    for (int i = 0; i < 300 && !result.Cleared; ++i) {
+        UIController* ui = app.World().FindObjectOfType<UIController>();
+        result.Cleared = ui && ui->GameClear && ui->GameClear->ActiveSelf();
+        if (!result.Cleared) pointer.Frames(1);
+    }
+    return result;
+}
+
 int RunAutoplay(int count, std::ostream& out, const DriverOptions& options, int first) {
     int failures = 0;
-    Solver solver;
     for (int level = first; level < first + count; ++level) {
-        GameApp::ResetProcessState();
-        eng::HeadlessPlatform platform(options.DataFolder, options.Editor);
-        GameOptions game;
-        game.InMemory = true;
-        game.QuietLog = true;
-        GameApp app(platform, game);
-        app.Store().SetInt("CURRENT_STAGE", level - 1);
-        PointerDriver pointer(app.World(), platform);
-        app.Start();
-        pointer.Frames(1);
-        for (int i = 0; i < UNTIL_PLAY_FRAMES; ++i) {
-            GameController* c = app.World().FindObjectOfType<GameController>();
-            if (c && c->CanPlay()) break;
-            pointer.Frames(1);
-        }
-        GameController* controller = app.World().FindObjectOfType<GameController>();
-        int optimal = 0, made = 0;
-        bool solvable = controller && controller->Data();
-        for (bool right : {false, true}) {
-            if (!solvable) break;
-            BoardBuildResult built = Board::FromLevel(*controller->Data(), right);
-            if (!built.Ok()) {
-                solvable = false;
-                break;
-            }
-            Solution solution = solver.Solve(*built.Built);
-            if (!solution.Solved()) {
-                solvable = false;
-                break;
-            }
-            optimal += solution.Moves;
-            for (const SolverMove& move : solution.Path) {
-                int piece = built.Built->PieceOfEntry(move.Entry);
-                pointer.Drag(move.Entry, built.Built->WorldDelta(static_cast<size_t>(piece), move.Delta));
-                ++made;
-            }
-        }
-        // The second pet's jump, then the clear sequence up to its panel.
-        bool cleared = false;
-        for (int i = 0; i < 300 && !cleared; ++i) {
-            UIController* ui = app.World().FindObjectOfType<UIController>();
-            cleared = ui && ui->GameClear && ui->GameClear->ActiveSelf();
-            if (!cleared) pointer.Frames(1);
-        }
-        out << "level " << level << ": moves " << made << ", optimal " << optimal << ", "
-            << (cleared ? "cleared" : "NOT CLEARED") << "\n";
+        LevelPlay play = PlayLevel(level, options);
+        out << "level " << level << ": moves " << play.MovesMade << ", optimal " << play.OptimalMoves << ", "
+            << (play.Cleared ? "cleared" : "NOT CLEARED") << "\n";
         out.flush();
-        if (!cleared) ++failures;
+        if (!play.Cleared) ++failures;
     }
     return failures == 0 ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Writes small hand-made levels into a folder of their own and points the asset loader at it.
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>

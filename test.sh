@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs every test of Shuntling on a Debian machine, installing whatever is missing first:
+# the unit, scene and replay tests, the level checker, the window tests under Xvfb, a sanitizer
+# build of the scene tests and replays, and short fuzzing runs.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/install-deps.sh
+
+JOBS=$(nproc)
+WERROR=OFF
+if [ -n "${CI:-}" ]; then WERROR=ON; fi
+export MESA_SHADER_CACHE_DISABLE=true
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+echo "== build (warnings as errors: $WERROR)"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHUNTLING_WERROR=$WERROR >/dev/null
+cmake --build build/release -j"$JOBS"
+
+echo "== tests"
+ctest --test-dir build/release --output-on-failure -j"$JOBS" --timeout 900
+
+echo "== sanitizers: scene tests and replays"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSHUNTLING_SANITIZE=ON -DSHUNTLING_BENCH=OFF \
+  -DSHUNTLING_DESKTOP=OFF -DSHUNTLING_WERROR=$WERROR "-DSHUNTLING_ONLY=engine;game;replay" >/dev/null
+cmake --build build/asan -j"$JOBS" --target engine_tests game_tests replay_tests
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/asan --output-on-failure -j"$JOBS" --timeout 1800
+
+echo "== fuzzing (short runs)"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHUNTLING_FUZZ=ON \
+  -DBUILD_TESTING=OFF -DSHUNTLING_BENCH=OFF -DSHUNTLING_DESKTOP=OFF -DSHUNTLING_WERROR=$WERROR >/dev/null
+cmake --build build/fuzz -j"$JOBS"
+for target in build/fuzz/fuzz/*/fuzz_*; do
+  [ -x "$target" ] || continue
+  corpus="fuzz/$(basename "$(dirname "$target")")/corpus"
+  work=$(mktemp -d)
+  cp -r "$corpus"/. "$work"/ 2>/dev/null || true
+  echo "-- $(basename "$target")"
+  "$target" -max_total_time=20 -print_final_stats=1 "$work" 2>&1 | tail -n 3
+  rm -rf "$work"
+done
+
+echo "All tests passed."

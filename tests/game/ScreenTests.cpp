@@ -1,0 +1,103 @@
+// The screens around the board: title overlay, play buttons, popups, the back key and skipping.
+
+#include "CustomLevels.h"
+#include "GameFixture.h"
+#include "game/board/GameData.h"
+
+namespace game {
+namespace {
+
+class Screens : public GameFixture {};
+
+TEST_F(Screens, TitleOpensWithPlayAndTheFirstTouchStartsPlay) {
+    Store().SetInt("CURRENT_STAGE", 0);
+    App().Start();
+    Frames(1);
+    size_t entries = Controller()->AdditionBlockList.size();
+    double built = World().Time();
+    EXPECT_FALSE(Controller()->CanPlay());
+    EXPECT_FALSE(Ui()->Help->ActiveSelf());
+    UntilPlay();
+    // Input opens 0.1 s per pair of board objects after the build.
+    EXPECT_NEAR(World().Time() - built, 0.1 * double((entries + 1) / 2), 1.5 / 60);
+    EXPECT_TRUE(Ui()->Help->ActiveSelf());
+    EXPECT_FALSE(Ui()->IsUnderPopup());
+    Pointer().Tap(2);
+    EXPECT_FALSE(Ui()->Help->ActiveSelf());
+    EXPECT_TRUE(Ui()->TitleShown());
+    Pointer().Tap(2);  // a further touch changes nothing
+    EXPECT_FALSE(Ui()->Help->ActiveSelf());
+}
+
+TEST_F(Screens, APendingDailyRewardHoldsTheTitleBackUntilItCloses) {
+    GameData::DailyReward = true;
+    StartAt(0);
+    Seconds(0.5);
+    EXPECT_FALSE(Ui()->Help->ActiveSelf());
+    Ui()->HideDailyReward();
+    EXPECT_TRUE(Ui()->Help->ActiveSelf());
+}
+
+TEST_F(Screens, BackKeyAsksBeforeQuitting) {
+    StartAt(0);
+    struct Case {
+        eng::DialogResult Answer;
+        bool Quits;
+    };
+    for (Case c : {Case{eng::DialogResult::Positive, false}, Case{eng::DialogResult::Neutral, false},
+                   Case{eng::DialogResult::Negative, true}}) {
+        World().QueueKeyDown(eng::KeyCode::Escape);
+        Frames(1);
+        auto dialog = Dialogs().Current();
+        ASSERT_TRUE(dialog.has_value());
+        EXPECT_EQ(dialog->Title, "Exit");
+        EXPECT_EQ(dialog->Message, "Are you sure you want to exit ?");
+        EXPECT_EQ(dialog->Positive, "Cancel");
+        EXPECT_EQ(dialog->Negative, "Exit");
+        EXPECT_EQ(dialog->Neutral, "");
+        ASSERT_TRUE(Dialogs().Answer(c.Answer));
+        Frames(1);
+        EXPECT_EQ(_platform.QuitRequested(), c.Quits);
+        EXPECT_EQ(World().ActiveSceneName(), "Game");
+    }
+}
+
+TEST_F(Screens, BackKeyOpensTheDialogUnderAPopupAndEveryPressOpensAnother) {
+    StartAt(0);
+    Seconds(0.5);
+    ASSERT_TRUE(Pointer().Click("SkinButton"));
+    ASSERT_TRUE(Ui()->IsUnderPopup());
+    World().QueueKeyDown(eng::KeyCode::Escape);
+    Frames(1);
+    World().QueueKeyDown(eng::KeyCode::Escape);
+    Frames(1);
+    EXPECT_EQ(Dialogs().OpenCount(), 2u);
+}
+
+TEST_F(Screens, SkippingTheLastLevelGoesOnFromLevel161) {
+    StartAt(319);
+    Pointer().Tap(2);  // play starts: the skip button comes in
+    Seconds(1.0);
+    ASSERT_TRUE(Pointer().Click("SkipButton"));
+    EXPECT_EQ(Plugin().CallCount("ShowVideoAds"), 1u);
+    int loads = World().SceneLoadCount();
+    ASSERT_TRUE(Plugin().CompleteVideo(true));
+    Frames(1);  // the report arrives, the stage goes to 320 and the scene reloads at the frame's end
+    EXPECT_EQ(World().SceneLoadCount(), loads + 1);
+    UntilPlay();
+    EXPECT_EQ(UserData::GetCurrentStage(), 160);
+}
+
+TEST_F(Screens, AVideoClosedEarlySkipsNothing) {
+    StartAt(5);
+    Pointer().Tap(2);
+    Seconds(1.0);
+    ASSERT_TRUE(Pointer().Click("SkipButton"));
+    ASSERT_TRUE(Plugin().CompleteVideo(false));
+    Seconds(0.5);
+    EXPECT_EQ(UserData::GetCurrentStage(), 5);
+    EXPECT_TRUE(Controller()->CanPlay());
+}
+
+}  // namespace
+}  // namespace game
