@@ -1,0 +1,17 @@
+#pragma once
+// Grants free coins in return for a watched rewarded video.
+
+#include "game/shell/ButtonAssisstant.h"
+
+namespace game {
+
+class FreeCoinButton : public ButtonAssisstant {
+public:
+    static constexpr int FREE_COINS = 100;
+
+    void OnClickButton() override;
+    void OnVideoComplete();
+    void OnDestroy() override;
+};
+
+}  // namespace game

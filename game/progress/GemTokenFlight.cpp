@@ -1,0 +1,85 @@
+#include "game/progress/GemTokenFlight.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "engine/core/Random.h"
+#include "engine/tween/Tween.h"
+#include "game/progress/UserData.h"
+
+namespace game {
+namespace {
+
+// Shared by every token of one payment; the last callback to finish releases it.
+struct Payment {
+    int HowMany = 0;
+    int Count = 0;
+    int Total = 0;
+};
+
+void Land(const std::shared_ptr<Payment>& payment, eng::Object& token) {
+    UserData::SetTotalCoin(UserData::TotalCoin() + 1);
+    ++payment->Count;
+    // The counter climbs one per token; the last one settles on the full amount.
+    if (payment->Count == payment->HowMany) UserData::SetTotalCoin(payment->Total);
+    token.SetActive(false);
+}
+
+void Fly(const std::shared_ptr<Payment>& payment, eng::Object& token, uint64_t goalId) {
+    eng::World& world = token.GetWorld();
+    eng::Object* goal = world.FindById(goalId);
+    // Without a counter to fly to, the token lands where it burst.
+    eng::Vec3 end = goal ? goal->Position() : token.Position();
+    float delay =
+        GemTokenFlight::FLIGHT_DELAY + eng::Random::Range(0.0f, GemTokenFlight::FLIGHT_DELAY_SPREAD);
+    eng::Object* self = &token;
+    eng::Tweens(world)
+        .Move(token, end, GemTokenFlight::FLIGHT_SECONDS)
+        .SetDelay(delay)
+        .OnComplete([payment, self] { Land(payment, *self); });
+}
+
+}  // namespace
+
+void GemTokenFlight::Pay(eng::Object& owner, eng::Object* target, const eng::Template& gemPrefab,
+                         eng::Object* goal, int howMany, std::function<void()> finalStep) {
+    eng::World& world = owner.GetWorld();
+    auto payment = std::make_shared<Payment>();
+    payment->Total = UserData::TotalCoin() + howMany;
+    payment->HowMany = std::clamp(howMany, 0, MAX_TOKENS);
+    uint64_t goalId = goal ? goal->Id() : 0;
+
+    for (int i = 0; i < payment->HowMany; ++i) {
+        eng::Vec3 centre = target ? target->Position() : eng::Vec3(0.0f);
+        eng::Quat rotation = target ? target->Rotation() : eng::IdentityRotation();
+        eng::Object* token = world.Instantiate(gemPrefab, centre, rotation, target);
+        token->SetLocalPosition(eng::Vec3(0.0f));
+        token->SetLocalRotation(eng::IdentityRotation());
+        token->SetLocalScale(eng::Vec3(1.0f));
+
+        eng::Vec3 point = RandomCircle(centre, BURST_RADIUS);
+        // Tweens are bound to the token, so the callbacks never outlive it.
+        eng::Tweens(world).Move(*token, point, BURST_SECONDS).OnComplete([payment, token, goalId] {
+            Fly(payment, *token, goalId);
+        });
+    }
+
+    // Counted from the press, not from the landings.
+    eng::Tweens(world)
+        .NewSequence(owner)
+        .AppendInterval(FINAL_STEP_AFTER)
+        .AppendCallback(std::move(finalStep));
+}
+
+eng::Vec3 GemTokenFlight::RandomCircle(eng::Vec3 center, float radius) {
+    float angle = eng::Random::Value() * 360.0f * (std::numbers::pi_v<float> / 180.0f);
+    eng::Vec3 point;
+    point.x = center.x + eng::Random::Range(0.0f, radius) * std::sin(angle);
+    point.y = center.y + eng::Random::Range(0.0f, radius) * std::cos(angle);
+    point.z = center.z;
+    return point;
+}
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+// Buys a random locked skin; enabled only while the player can afford one and one is left.
+
+#include "game/shell/ButtonAssisstant.h"
+
+namespace game {
+
+class UnlockRandomButton : public ButtonAssisstant {
+public:
+    int Cost = 600;
+    int Min = 0;
+    int Max = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnClickButton() override;
+
+    void CheckStatus();
+};
+
+}  // namespace game

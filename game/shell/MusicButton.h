@@ -1,0 +1,15 @@
+#pragma once
+// Switches the music on and off; the setting is stored at once.
+
+#include "game/shell/SettingToggle.h"
+
+namespace game {
+
+class MusicButton : public SettingToggle {
+protected:
+    int ReadSetting() const override;
+    void WriteSetting(int value) const override;
+    void AfterPress() override;
+};
+
+}  // namespace game

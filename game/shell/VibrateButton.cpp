@@ -1,0 +1,14 @@
+#include "game/shell/VibrateButton.h"
+
+#include "game/progress/UserData.h"
+
+namespace game {
+
+int VibrateButton::ReadSetting() const {
+    return UserData::GetVibrate();
+}
+void VibrateButton::WriteSetting(int value) const {
+    UserData::SetVibrate(value);
+}
+
+}  // namespace game
