@@ -25,6 +25,7 @@ eng::Color Rgb(int r, int g, int b) {
 }
 
 constexpr float BLOCK_HEIGHT = 0.6f;
+constexpr float PET_SCALE = 1.45f;
 constexpr float BODY_BOTTOM = -0.3f, BODY_TOP = 0.7f;  // holds the cast's start point strictly inside
 constexpr float ACROSS = 1.0f;  // bodies fill their cells: every face lies on a grid line
 
@@ -85,7 +86,10 @@ eng::Template PetTemplate(const char* name, Block::BlockType type, Player::Playe
                 player->Type = side;
                 // The pet rides in the middle of its block; the pivot carries the celebration tweens.
                 eng::Object* pivot = o.CreateChild("Pet");
-                for (int id = 0; id < SKIN_COUNT; ++id) player->Model.push_back(BuildPetModel(*pivot, id));
+                // Models face -z; the camera looks from +z.
+                pivot->SetLocalRotation(glm::angleAxis(glm::radians(180.0f), eng::Vec3(0, 1, 0)));
+                for (int id = 0; id < SKIN_COUNT; ++id)
+                    player->Model.push_back(BuildPetModel(*pivot, id, PET_SCALE));
                 AddPetCelebration(*pivot);
             }};
 }
@@ -214,7 +218,8 @@ eng::Object* BuildMainCamera(eng::World& world) {
     const eng::Vec3 centre(12.5f, 0.0f, 2.4f);
     const float pitch = glm::radians(62.0f);
     const float distance = 20.0f;
-    object->SetLocalPosition(centre + eng::Vec3(0, std::sin(pitch) * distance, -std::cos(pitch) * distance));
+    // From the +z side, so screen right is world +x: the left board's exit shows on its right.
+    object->SetLocalPosition(centre + eng::Vec3(0, std::sin(pitch) * distance, std::cos(pitch) * distance));
     auto* camera = object->AddComponent<eng::Camera>();
     camera->LookAt(centre);
     object->AddComponent<FitCameraToWidth>();

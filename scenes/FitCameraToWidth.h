@@ -12,7 +12,7 @@ namespace game {
 
 class FitCameraToWidth : public eng::Component {
 public:
-    float Width = 19.6f;  // world units that must fit across
+    float Width = 21.5f;  // world units that must fit across, near rows included
     float Depth = 20.0f;
     float MinFieldOfView = 40.0f;
 

@@ -59,6 +59,8 @@ eng::Object* BuildPetModel(eng::Object& parent, int id, float scale) {
     const SkinLook& look = Skins()[static_cast<size_t>(id)];
     eng::Object* model = parent.CreateChild("Model_" + std::to_string(id));
     model->SetLocalScale(eng::Vec3(scale));
+    const float feet = 0.6f;  // the parts stand on the block's top; scaling keeps them standing there
+    model->SetLocalPosition(eng::Vec3(0, feet * (1.0f - scale), 0));
     const eng::Color dark = Rgb(40, 34, 44);
     const eng::Color white = Rgb(255, 255, 255);
     const float base = 0.6f;  // top of the block the pet stands on

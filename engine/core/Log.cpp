@@ -58,10 +58,10 @@ void Log::SetEcho(bool echo) {
     State().Echo = echo;
 }
 
-LogCapture::LogCapture() {
-    _handle = Log::AddSink([this](const LogLine& line) {
-        std::lock_guard lock(_mutex);
-        _lines.push_back(line);
+LogCapture::LogCapture() : _store(std::make_shared<Store>()) {
+    _handle = Log::AddSink([store = _store](const LogLine& line) {
+        std::lock_guard lock(store->Mutex);
+        store->Lines.push_back(line);
     });
 }
 
@@ -70,14 +70,14 @@ LogCapture::~LogCapture() {
 }
 
 std::vector<LogLine> LogCapture::Lines() const {
-    std::lock_guard lock(_mutex);
-    return _lines;
+    std::lock_guard lock(_store->Mutex);
+    return _store->Lines;
 }
 
 std::vector<std::string> LogCapture::Texts() const {
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_store->Mutex);
     std::vector<std::string> texts;
-    for (auto& line : _lines) texts.push_back(line.Text);
+    for (auto& line : _store->Lines) texts.push_back(line.Text);
     return texts;
 }
 
@@ -86,16 +86,16 @@ bool LogCapture::Contains(std::string_view fragment) const {
 }
 
 size_t LogCapture::Count(std::string_view fragment) const {
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_store->Mutex);
     size_t n = 0;
-    for (auto& line : _lines)
+    for (auto& line : _store->Lines)
         if (line.Text.find(fragment) != std::string::npos) ++n;
     return n;
 }
 
 void LogCapture::Clear() {
-    std::lock_guard lock(_mutex);
-    _lines.clear();
+    std::lock_guard lock(_store->Mutex);
+    _store->Lines.clear();
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 // The game's log: info and error lines, with sinks that tests can attach to capture them.
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -47,8 +48,12 @@ public:
     void Clear();
 
 private:
-    mutable std::mutex _mutex;
-    std::vector<LogLine> _lines;
+    // Shared with the sink, which another thread may still be running when the capture ends.
+    struct Store {
+        std::mutex Mutex;
+        std::vector<LogLine> Lines;
+    };
+    std::shared_ptr<Store> _store;
     int _handle;
 };
 

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace eng {
@@ -123,6 +124,13 @@ Vec3 LossyScale(const Object* o) {
 
 void Object::SetParent(Object* parent, bool worldPositionStays) {
     if (parent == _parent) return;
+    for (const Object* p = parent; p; p = p->_parent) {
+        if (p == this) {
+            Log::Error("Object '" + Name + "' cannot be put under itself or its own child '" + parent->Name +
+                       "'");
+            return;
+        }
+    }
     Vec3 worldPos = Position();
     Quat worldRot = Rotation();
     Vec3 worldScale = LossyScale(this);

@@ -87,7 +87,9 @@ void World::ForEachObject(const std::function<void(Object&)>& fn) const {
 
 void World::CollectRunning(std::vector<Component*>& out) const {
     out.clear();
-    std::vector<Object*> stack;
+    // The scratch stack is kept between calls so a frame does not allocate; nothing here calls out.
+    std::vector<Object*>& stack = _collectStack;
+    stack.clear();
     for (size_t i = _roots.size(); i-- > 0;) stack.push_back(_roots[i].get());
     while (!stack.empty()) {
         Object* o = stack.back();
@@ -227,7 +229,8 @@ void World::StartRoutine(Object* owner, Routine routine) {
     if (routine.Done()) return;
     double wait = routine.Resume();
     if (routine.Done()) return;
-    _routines.push_back({owner ? owner->Id() : 0, _time + wait, std::move(routine)});
+    _routines.push_back(
+        {owner ? owner->Id() : 0, _time + std::max(wait, 0.0), std::move(routine), wait <= 0, _frameCount});
 }
 
 template <class F>
@@ -239,18 +242,32 @@ void World::ForEachRunning(F&& fn) {
 }
 
 void World::RunTimers() {
-    // Routines: each wait counts from the moment the previous one was due, so steps never drift.
-    for (size_t i = 0; i < _routines.size(); ++i) {
-        if (_routines[i].Owner && !IsAlive(_routines[i].Owner)) continue;
-        while (_routines[i].At <= _time + TIME_EPSILON && !_routines[i].Body.Done()) {
-            double due = _routines[i].At;
-            double wait = _routines[i].Body.Resume();
-            _routines[i].At = due + wait;
-            if (_routines[i].Owner && !IsAlive(_routines[i].Owner)) break;
+    // Routines: each wait counts from the moment the previous one was due, so steps never drift. They
+    // run from a list of their own, since a step may start further routines.
+    std::vector<RunningRoutine> running;
+    running.swap(_routines);
+    auto ownerGone = [&](const RunningRoutine& r) { return r.Owner && !IsAlive(r.Owner); };
+    for (RunningRoutine& r : running) {
+        while (!ownerGone(r) && !r.Body.Done()) {
+            if (r.NextFrame) {
+                if (r.HeldFrame == _frameCount) break;
+                r.NextFrame = false;
+                r.At = _time;  // the waits after it count from the frame it resumed in
+            }
+            if (r.At > _time + TIME_EPSILON) break;
+            double wait = r.Body.Resume();
+            if (wait > 0) {
+                r.At += wait;
+            } else {
+                r.NextFrame = true;
+                r.HeldFrame = _frameCount;
+            }
         }
     }
-    std::erase_if(_routines,
-                  [&](const RunningRoutine& r) { return r.Body.Done() || (r.Owner && !IsAlive(r.Owner)); });
+    std::erase_if(running, [&](const RunningRoutine& r) { return r.Body.Done() || ownerGone(r); });
+    // Those started during this pass already ran to their first wait; they follow the older ones.
+    for (RunningRoutine& r : _routines) running.push_back(std::move(r));
+    _routines.swap(running);
 
     std::vector<DelayedCall> due;
     for (auto it = _delayed.begin(); it != _delayed.end();) {
@@ -329,9 +346,10 @@ void World::Tick(double dt) {
     // Drags.
     if (_pointerHeld && !_pointerToUi && _dragTarget) sendTo(_dragTarget, &Component::OnPointerDrag);
 
-    // First frames, then updates. Components switched on from here on start next frame.
+    // First frames, then updates. Components switched on from here on start next frame. The list is
+    // reused from frame to frame; components are only freed at the end of the frame, after its last use.
     CollectRunning(_frameComponents);
-    auto frame = _frameComponents;
+    const std::vector<Component*>& frame = _frameComponents;
     for (Component* c : frame) {
         if (c->_running && !c->_started) {
             c->_started = true;

@@ -185,6 +185,9 @@ private:
         uint64_t Owner;
         double At;
         Routine Body;
+        // A wait of nothing means the next frame: held through the frame it was asked in.
+        bool NextFrame = false;
+        uint64_t HeldFrame = 0;
     };
 
     void RegisterObject(Object* object) { _alive[object->Id()] = object; }
@@ -205,6 +208,7 @@ private:
     std::unordered_map<uint64_t, Object*> _alive;
     std::vector<uint64_t> _pendingDestroy;
     std::vector<Component*> _frameComponents;
+    mutable std::vector<Object*> _collectStack;
     std::map<std::string, SceneBuilder> _scenes;
     std::string _activeScene;
     std::string _pendingScene;

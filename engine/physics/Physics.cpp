@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Camera.h"
@@ -24,42 +25,78 @@ void Physics::Unregister(BoxBody* body) {
     _boundsVersion = ~0ull;
 }
 
+namespace {
+
+// A ray's direction with its per-axis reciprocals worked out once for all bodies.
+struct Ray {
+    Vec3 From, Inverse;
+    bool Flat[3];
+    Ray(Vec3 from, Vec3 dir) : From(from), Inverse(0.0f) {
+        for (int a = 0; a < 3; ++a) {
+            Flat[a] = std::fabs(dir[a]) < 1e-12f;
+            if (!Flat[a]) Inverse[a] = 1.0f / dir[a];
+        }
+    }
+    // Slab test: the entry parameter is the largest of the per-axis near crossings. Inlined: it is the
+    // inner loop of every cast.
+    [[gnu::always_inline]] bool Enters(const Bounds& b, float maxT, float& tEnter) const {
+        tEnter = 0.0f;
+        float tExit = maxT;
+        for (int a = 0; a < 3; ++a) {
+            if (Flat[a]) {
+                if (From[a] <= b.Min[a] || From[a] >= b.Max[a]) return false;
+                continue;
+            }
+            float t0 = (b.Min[a] - From[a]) * Inverse[a];
+            float t1 = (b.Max[a] - From[a]) * Inverse[a];
+            if (t0 > t1) std::swap(t0, t1);
+            tEnter = std::max(tEnter, t0);
+            tExit = std::min(tExit, t1);
+            if (tEnter > tExit) return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
 void Physics::RefreshBounds() {
     if (_boundsVersion == Object::TransformVersion() && _bounds.size() == _bodies.size()) return;
     _bounds.resize(_bodies.size());
-    for (size_t i = 0; i < _bodies.size(); ++i) _bounds[i] = _bodies[i]->WorldBounds();
+    _shapes.resize(_bodies.size());
+    for (size_t i = 0; i < _bodies.size(); ++i) {
+        _shapes[i] = {_bodies[i]->Center, _bodies[i]->Size};
+        _bounds[i] = _bodies[i]->WorldBounds();
+    }
     _boundsVersion = Object::TransformVersion();
+}
+
+// Inline: it runs for every body in every cast.
+inline const Bounds& Physics::BoundsAt(size_t i) {
+    const BoxBody& body = *_bodies[i];
+    // Compared bit for bit: cheaper than float compares, and a false alarm only re-measures.
+    if (std::memcmp(&body.Center, &_shapes[i].Center, sizeof(Vec3)) != 0 ||
+        std::memcmp(&body.Size, &_shapes[i].Size, sizeof(Vec3)) != 0) [[unlikely]] {
+        _shapes[i] = {body.Center, body.Size};
+        _bounds[i] = body.WorldBounds();
+    }
+    return _bounds[i];
 }
 
 bool Physics::Segment(Vec3 from, Vec3 dir, float maxT, uint32_t mask, bool triggers, bool skipContaining,
                       LinecastHit* hit) {
     RefreshBounds();
+    const Ray ray(from, dir);
     float best = std::numeric_limits<float>::infinity();
     size_t bestIndex = 0;
     for (size_t i = 0; i < _bodies.size(); ++i) {
-        BoxBody* body = _bodies[i];
-        if (!(mask & LayerBit(body->GetObject().Layer))) continue;
-        if (body->IsTrigger && !triggers) continue;
-        const Bounds& b = _bounds[i];
+        const BoxBody& body = *_bodies[i];
+        if (!(mask & LayerBit(body.GetObject().Layer))) continue;
+        if (body.IsTrigger && !triggers) continue;
+        const Bounds& b = BoundsAt(i);
         if (skipContaining && b.Contains(from)) continue;
-        // Slab test: the entry parameter is the largest of the per-axis near crossings.
-        float tEnter = 0.0f, tExit = maxT;
-        bool miss = false;
-        for (int a = 0; a < 3 && !miss; ++a) {
-            if (std::fabs(dir[a]) < 1e-12f) {
-                if (from[a] <= b.Min[a] || from[a] >= b.Max[a]) miss = true;
-                continue;
-            }
-            float inv = 1.0f / dir[a];
-            float t0 = (b.Min[a] - from[a]) * inv;
-            float t1 = (b.Max[a] - from[a]) * inv;
-            if (t0 > t1) std::swap(t0, t1);
-            tEnter = std::max(tEnter, t0);
-            tExit = std::min(tExit, t1);
-            if (tEnter > tExit) miss = true;
-        }
-        if (miss) continue;
-        if (tEnter < best) {
+        float tEnter;
+        if (ray.Enters(b, maxT, tEnter) && tEnter < best) {
             best = tEnter;
             bestIndex = i;
         }
@@ -89,6 +126,7 @@ Object* Physics::Pick(Vec2 screen) {
     Vec3 origin, dir;
     camera->ScreenPointToRay(screen, origin, dir);
     RefreshBounds();
+    const Ray ray(origin, dir);
     float best = std::numeric_limits<float>::infinity();
     Object* found = nullptr;
     for (size_t i = 0; i < _bodies.size(); ++i) {
@@ -99,22 +137,8 @@ Object* Physics::Pick(Vec2 screen) {
         for (size_t c = 0; c < object.ComponentCount() && !takes; ++c)
             takes = object.ComponentAt(c)->IsActiveAndEnabled() && object.ComponentAt(c)->TakesPointer();
         if (!takes) continue;
-        const Bounds& b = _bounds[i];
-        float tEnter = 0.0f, tExit = camera->Far;
-        bool miss = false;
-        for (int a = 0; a < 3 && !miss; ++a) {
-            if (std::fabs(dir[a]) < 1e-12f) {
-                if (origin[a] <= b.Min[a] || origin[a] >= b.Max[a]) miss = true;
-                continue;
-            }
-            float t0 = (b.Min[a] - origin[a]) / dir[a];
-            float t1 = (b.Max[a] - origin[a]) / dir[a];
-            if (t0 > t1) std::swap(t0, t1);
-            tEnter = std::max(tEnter, t0);
-            tExit = std::min(tExit, t1);
-            if (tEnter > tExit) miss = true;
-        }
-        if (!miss && tEnter < best) {
+        float tEnter;
+        if (ray.Enters(BoundsAt(i), camera->Far, tEnter) && tEnter < best) {
             best = tEnter;
             found = &object;
         }
@@ -128,6 +152,7 @@ void Physics::OnPhase(FramePhase phase) {
 
 void Physics::UpdateTriggers() {
     RefreshBounds();
+    for (size_t i = 0; i < _bodies.size(); ++i) BoundsAt(i);
     std::vector<std::pair<BoxBody*, BoxBody*>> entered;
     std::set<std::pair<BoxBody*, BoxBody*>> now;
     for (size_t i = 0; i < _bodies.size(); ++i) {

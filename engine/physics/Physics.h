@@ -12,7 +12,7 @@
 namespace eng {
 
 constexpr uint32_t LayerBit(int layer) {
-    return 1u << layer;
+    return layer >= 0 && layer < 32 ? 1u << layer : 0u;
 }
 
 struct LinecastHit {
@@ -40,14 +40,22 @@ public:
     void OnPhase(FramePhase phase) override;
 
 private:
+    // Bounds are cached until any transform changes; BoundsAt also notices a changed box.
     void RefreshBounds();
+    const Bounds& BoundsAt(size_t i);
     void UpdateTriggers();
     bool Segment(Vec3 from, Vec3 dir, float maxT, uint32_t mask, bool triggers, bool skipContaining,
                  LinecastHit* hit);
 
+    // A body's own box as last measured, so a changed Center or Size refreshes its bounds.
+    struct Shape {
+        Vec3 Center, Size;
+    };
+
     World& _world;
     std::vector<BoxBody*> _bodies;
     std::vector<Bounds> _bounds;
+    std::vector<Shape> _shapes;
     uint64_t _boundsVersion = ~0ull;
     std::set<std::pair<BoxBody*, BoxBody*>> _contacts;
 };

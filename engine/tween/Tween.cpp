@@ -6,6 +6,9 @@
 namespace eng {
 namespace {
 
+// Slack for comparing game time with float durations: far below a frame, far above rounding.
+constexpr double TIME_EPSILON = 1e-5;
+
 class MoveTween : public Tween {
 public:
     MoveTween(Vec3 end) : _end(end) {}
@@ -71,6 +74,8 @@ Sequence& Sequence::AppendCallback(std::function<void()> fn) {
 Tween& TweenSystem::Add(std::unique_ptr<Tween> tween, Object& owner, float duration) {
     tween->_owner = owner.Id();
     tween->_duration = duration;
+    tween->_madeAt = _world.Time();
+    tween->_madeFrame = _world.FrameCount();
     _tweens.push_back(std::move(tween));
     return *_tweens.back();
 }
@@ -91,8 +96,11 @@ Tween& TweenSystem::Value(Object& owner, std::function<float()> get, std::functi
 }
 
 Sequence& TweenSystem::NewSequence(Object& owner) {
-    _sequences.push_back(std::make_unique<Sequence>());
-    _sequences.back()->_owner = owner.Id();
+    auto sequence = std::make_unique<Sequence>();
+    sequence->_owner = owner.Id();
+    sequence->_madeAt = _world.Time();
+    sequence->_madeFrame = _world.FrameCount();
+    _sequences.push_back(std::move(sequence));
     return *_sequences.back();
 }
 
@@ -115,32 +123,32 @@ void TweenSystem::OnObjectDestroyed(Object& object) {
 }
 
 void TweenSystem::OnPhase(FramePhase phase) {
-    if (phase == FramePhase::Timers) Step(_world.DeltaTime());
+    if (phase == FramePhase::Timers) Step();
 }
 
-void TweenSystem::Step(float dt) {
+void TweenSystem::Step() {
+    const double now = _world.Time();
+    const uint64_t frame = _world.FrameCount();
     // Index loops: callbacks may start new tweens, which wait for the next frame.
     size_t count = _tweens.size();
     for (size_t i = 0; i < count; ++i) {
         Tween* t = _tweens[i].get();
-        if (!t->Active()) continue;
-        if (t->_fresh) {
-            t->_fresh = false;
-            continue;
-        }
+        if (!t->Active() || t->_madeFrame == frame) continue;
         if (!_world.IsAlive(t->_owner)) {
             t->_killed = true;
             continue;
         }
-        t->_elapsed += dt;
-        if (t->_elapsed < t->_delay) continue;
+        double elapsed = now - t->_madeAt;
+        if (elapsed + TIME_EPSILON < t->_delay) continue;
         if (!t->_begun) {
             t->_begun = true;
             t->Begin(_world);
         }
-        float linear = t->_duration > 0 ? std::min(1.0f, (t->_elapsed - t->_delay) / t->_duration) : 1.0f;
-        t->Apply(_world, linear >= 1.0f ? 1.0f : Evaluate(t->_ease, linear), linear);
-        if (linear >= 1.0f) {
+        double running = elapsed - t->_delay;
+        bool finished = running + TIME_EPSILON >= t->_duration;
+        float linear = finished ? 1.0f : static_cast<float>(running / t->_duration);
+        t->Apply(_world, finished ? 1.0f : Evaluate(t->_ease, linear), linear);
+        if (finished) {
             t->_done = true;
             if (t->_onComplete) {
                 auto fn = std::move(t->_onComplete);
@@ -152,24 +160,19 @@ void TweenSystem::Step(float dt) {
     count = _sequences.size();
     for (size_t i = 0; i < count; ++i) {
         Sequence* s = _sequences[i].get();
-        if (!s->Active()) continue;
-        if (s->_fresh) {
-            s->_fresh = false;
-            continue;
-        }
+        if (!s->Active() || s->_madeFrame == frame) continue;
         if (!_world.IsAlive(s->_owner)) {
             s->_killed = true;
             continue;
         }
-        s->_elapsed += dt;
-        const float epsilon = 1e-5f;
-        while (s->_next < s->_steps.size() && s->_steps[s->_next].At <= s->_elapsed + epsilon &&
+        double elapsed = now - s->_madeAt;
+        while (s->_next < s->_steps.size() && s->_steps[s->_next].At <= elapsed + TIME_EPSILON &&
                s->Active()) {
             auto fn = s->_steps[s->_next++].Fn;
             if (fn) fn();
             if (!_world.IsAlive(s->_owner)) s->_killed = true;
         }
-        if (s->_next >= s->_steps.size() && s->_elapsed + epsilon >= s->_length) s->_done = true;
+        if (s->_next >= s->_steps.size() && elapsed + TIME_EPSILON >= s->_length) s->_done = true;
     }
 
     std::erase_if(_tweens, [](const std::unique_ptr<Tween>& t) { return !t->Active(); });

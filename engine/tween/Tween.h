@@ -1,6 +1,7 @@
 #pragma once
 // Move, jump and value tweens and sequences of waits and callbacks, each bound to an owner object
-// and killed with it. Time is game time; a tween made during a frame starts counting next frame.
+// and killed with it. Time is game time, counted from the frame a tween was made in: it is first
+// stepped in the next frame, and its progress is always the time since then, so it never drifts.
 
 #include <cstdint>
 #include <functional>
@@ -43,10 +44,10 @@ protected:
     uint64_t _owner = 0;
     float _duration = 0;
     float _delay = 0;
-    float _elapsed = 0;
+    double _madeAt = 0;       // game time of the frame it was made in
+    uint64_t _madeFrame = 0;  // not stepped in this frame
     Ease _ease = Ease::OutQuad;
     bool _begun = false;
-    bool _fresh = true;
     bool _done = false;
     bool _killed = false;
     std::function<void()> _onComplete;
@@ -63,16 +64,15 @@ public:
 private:
     friend class TweenSystem;
     struct Step {
-        float At;
+        double At;
         std::function<void()> Fn;
     };
     uint64_t _owner = 0;
-    float _length = 0;
-    float _elapsed = 0;
+    double _length = 0;
+    double _madeAt = 0;
+    uint64_t _madeFrame = 0;
     size_t _next = 0;
     std::vector<Step> _steps;
-    bool _fresh = true;
-    bool _started = false;
     bool _done = false;
     bool _killed = false;
 };
@@ -98,7 +98,7 @@ public:
     void OnObjectDestroyed(Object& object) override;
 
 private:
-    void Step(float dt);
+    void Step();
     Tween& Add(std::unique_ptr<Tween> tween, Object& owner, float duration);
 
     World& _world;

@@ -196,7 +196,9 @@ TEST_F(Lifecycle, ClearsReportTheirStageToAnalyticsOnlyUpTo20AndEveryTenth) {
         Seconds(3.0);
         ASSERT_TRUE(ClearOpen());
         EXPECT_EQ(Calls("ReportEvent"), c.Reported ? 1u : 0u);
-        if (c.Reported) EXPECT_EQ(Plugin().Calls()[0].Arg, "CLEAR_LEVEL_" + std::to_string(c.Stage));
+        if (c.Reported) {
+            EXPECT_EQ(Plugin().Calls()[0].Arg, "CLEAR_LEVEL_" + std::to_string(c.Stage));
+        }
         EXPECT_EQ(UserData::GetCurrentStage(), c.Stage + 1);
     }
 }

@@ -5,11 +5,19 @@
 
 namespace eng {
 
+namespace {
+constexpr int64_t NANOS_PER_SECOND = 1000000000LL;
+int64_t ToNanos(double seconds) {
+    return std::llround(seconds * static_cast<double>(NANOS_PER_SECOND));
+}
+}  // namespace
+
 HeadlessPlatform::HeadlessPlatform(std::string dataFolder, bool editor)
     : _dataFolder(std::move(dataFolder)), _editor(editor) {}
 
 void HeadlessPlatform::SetWallClock(int64_t unixSeconds, int32_t utcOffsetSeconds) {
-    _wallSeconds = static_cast<double>(unixSeconds);
+    _wallBaseNanos = unixSeconds * NANOS_PER_SECOND;
+    _wallFrames = 0;
     _baseOffset = utcOffsetSeconds;
     _transitions.clear();
 }
@@ -26,11 +34,36 @@ int32_t HeadlessPlatform::UtcOffsetAt(int64_t unixSeconds) const {
     return offset;
 }
 
+int64_t HeadlessPlatform::WallNanos() const {
+    return _wallBaseNanos + ToNanos(static_cast<double>(_wallFrames) * _frameSeconds);
+}
+
+void HeadlessPlatform::FoldFrames() {
+    _wallBaseNanos = WallNanos();
+    _wallFrames = 0;
+}
+
+void HeadlessPlatform::SetFrameSeconds(double seconds) {
+    FoldFrames();
+    _frameSeconds = seconds;
+}
+
+void HeadlessPlatform::AdvanceWallClock(double seconds) {
+    FoldFrames();
+    _wallBaseNanos += ToNanos(seconds);
+}
+
 WallClock HeadlessPlatform::Now() const {
+    int64_t nanos = WallNanos();
+    int64_t seconds = nanos / NANOS_PER_SECOND;
+    int64_t within = nanos % NANOS_PER_SECOND;
+    if (within < 0) {
+        within += NANOS_PER_SECOND;
+        --seconds;
+    }
     WallClock clock;
-    double whole = std::floor(_wallSeconds);
-    clock.UnixSeconds = static_cast<int64_t>(whole);
-    clock.Nanoseconds = static_cast<int32_t>((_wallSeconds - whole) * 1e9);
+    clock.UnixSeconds = seconds;
+    clock.Nanoseconds = static_cast<int32_t>(within);
     clock.UtcOffsetSeconds = UtcOffsetAt(clock.UnixSeconds);
     return clock;
 }
@@ -40,7 +73,12 @@ void HeadlessPlatform::Step(World& world, int frames) {
         if (!PumpEvents(world)) return;
         double dt = FrameDelta();
         world.Tick(dt);
-        _wallSeconds += dt;
+        if (dt == _frameSeconds) {
+            ++_wallFrames;
+        } else {
+            FoldFrames();
+            _wallBaseNanos += ToNanos(dt);
+        }
         Present(world);
     }
 }

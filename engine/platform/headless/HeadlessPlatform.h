@@ -2,7 +2,9 @@
 // The platform without a screen: fixed 1/60 s steps, scripted pointer and keys, a settable wall
 // clock, and a record of the addresses opened and of the quit request.
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Platform.h"
@@ -33,10 +35,10 @@ public:
 
     // Script controls.
     void SetEditor(bool editor) { _editor = editor; }
-    void SetFrameSeconds(double seconds) { _frameSeconds = seconds; }
+    void SetFrameSeconds(double seconds);
     // Local wall clock: the moment in UTC seconds and the zone's offset. Time advances with frames.
     void SetWallClock(int64_t unixSeconds, int32_t utcOffsetSeconds);
-    void AdvanceWallClock(double seconds) { _wallSeconds += seconds; }
+    void AdvanceWallClock(double seconds);
     // A zone rule: from `fromUnixSeconds` on the offset is `offsetSeconds` (for daylight-saving tests).
     void AddZoneTransition(int64_t fromUnixSeconds, int32_t offsetSeconds);
     void SetPackageName(std::string name) { _packageName = std::move(name); }
@@ -48,11 +50,17 @@ public:
     bool Quitted() const { return _quit; }
 
 private:
+    // The wall clock is a whole-nanosecond base plus a count of frames of the current length, so an
+    // hour of 1/60 s frames lands exactly on the hour instead of gathering rounding errors.
+    int64_t WallNanos() const;
+    void FoldFrames();
+
     std::string _dataFolder;
     bool _editor;
     bool _quit = false;
     double _frameSeconds = FRAME_SECONDS;
-    double _wallSeconds = 1798761600.0;  // 2027-01-01 00:00:00 UTC, a fixed default for repeatable runs
+    int64_t _wallBaseNanos = 1798761600LL * 1000000000LL;  // 2027-01-01 00:00:00 UTC, for repeatable runs
+    int64_t _wallFrames = 0;
     int32_t _baseOffset = 0;
     std::vector<std::pair<int64_t, int32_t>> _transitions;
     std::vector<std::string> _urls;
