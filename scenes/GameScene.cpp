@@ -39,6 +39,7 @@
 #include "game/shell/UndoButton.h"
 #include "game/shell/VibrateButton.h"
 #include "scenes/BoardContent.h"
+#include "scenes/PluginOverlay.h"
 #include "scenes/SceneAudio.h"
 #include "scenes/SkinCatalog.h"
 #include "scenes/UiKit.h"
@@ -392,6 +393,7 @@ void BuildGameScene(eng::World& world) {
     BuildDailyReward(*uiObject, *ui, *coinIcon);
     BuildSkinScreen(world, *uiObject, *camera, *ui);
     BuildEffects(world, *ui);
+    BuildPluginOverlay(world, *uiObject);
     ui->TimeLabel = nullptr;
 
     eng::Object* controllerObject = world.CreateObject("GameController");

@@ -19,10 +19,18 @@ namespace game {
 
 class GameFixture : public ::testing::Test {
 protected:
-    GameFixture() {
+    GameFixture() { Restart(); }
+
+    // A new game in a new world, as after a restart of the process; saved data in memory unless a
+    // folder is given.
+    void Restart(bool recordingPlugin = true, const std::string& dataFolder = {}) {
+        _pointer.reset();
+        _app.reset();
         GameApp::ResetProcessState();
         GameOptions options;
-        options.InMemory = true;
+        options.InMemory = dataFolder.empty();
+        options.DataFolder = dataFolder;
+        options.RecordingPlugin = recordingPlugin;
         options.QuietLog = true;
         _app = std::make_unique<GameApp>(_platform, options);
         _pointer = std::make_unique<PointerDriver>(_app->World(), _platform);

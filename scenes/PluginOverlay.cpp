@@ -1,0 +1,105 @@
+#include "scenes/PluginOverlay.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/bridge/Bridge.h"
+#include "engine/bridge/DesktopNativeManager.h"
+#include "engine/bridge/NativeManager.h"
+#include "scenes/UiKit.h"
+
+namespace game {
+
+using Overlay = eng::DesktopNativeManager::Overlay;
+
+void PluginOverlay::Start() {
+    auto found = eng::Bridge::Of(GetWorld()).Registry().Find(eng::native_manager::CLASS_NAME);
+    _manager = std::dynamic_pointer_cast<eng::DesktopNativeManager>(found);
+    if (CloseButton) {
+        CloseButton->GetComponent<OverlayAction>()->Action = [this] {
+            if (!_manager) return;
+            if (_manager->Showing() == Overlay::Video)
+                _manager->CloseVideoEarly();
+            else
+                _manager->CloseInterstitial();
+        };
+    }
+    if (RateButton)
+        RateButton->GetComponent<OverlayAction>()->Action = [this] {
+            if (_manager) _manager->AnswerRate(true);
+        };
+    if (LaterButton)
+        LaterButton->GetComponent<OverlayAction>()->Action = [this] {
+            if (_manager) _manager->AnswerRate(false);
+        };
+}
+
+void PluginOverlay::Update() {
+    Overlay showing = _manager ? _manager->Showing() : Overlay::None;
+    if (Panel && Panel->ActiveSelf() != (showing != Overlay::None))
+        Panel->SetActive(showing != Overlay::None);
+    if (showing == Overlay::None) return;
+    bool video = showing == Overlay::Video;
+    bool rate = showing == Overlay::RatePrompt;
+    if (CloseButton) CloseButton->SetActive(!rate);
+    if (RateButton) RateButton->SetActive(rate);
+    if (LaterButton) LaterButton->SetActive(rate);
+    if (VideoBar) VideoBar->SetActive(video);
+    switch (showing) {
+        case Overlay::Interstitial:
+            Title->Text = "A word from our sponsor";
+            Message->Text = "Thanks for playing Shuntling!";
+            break;
+        case Overlay::Video: {
+            double left = _manager->VideoSecondsLeft();
+            Title->Text = "Rewarded video";
+            Message->Text = "Your reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s";
+            if (VideoFill) {
+                double total = std::max(0.001, _manager->VideoSeconds());
+                float done = static_cast<float>(1.0 - left / total);
+                VideoFill->SetLocalScale(eng::Vec3(std::clamp(done, 0.0f, 1.0f), 1.0f, 1.0f));
+            }
+            break;
+        }
+        case Overlay::RatePrompt:
+            Title->Text = "Enjoying Shuntling?";
+            Message->Text = "A rating helps other players find it.";
+            break;
+        case Overlay::None:
+            break;
+    }
+}
+
+void BuildPluginOverlay(eng::World& world, eng::Object& uiRoot) {
+    using namespace game::ui;
+    constexpr int DEPTH = 200;
+    eng::Object* holder = world.CreateObject("PluginOverlay");
+    auto* overlay = holder->AddComponent<PluginOverlay>();
+    eng::Object* panel = Node(uiRoot, "PluginPanel", {0, 0});
+    panel->SetActive(false);
+    eng::UISprite* dim = Sprite(*panel, "Dim", "White", {0, 0}, {3000, 3000}, Rgb(20, 16, 40, 0.8f), DEPTH);
+    dim->BlocksPointer = true;
+    Sprite(*panel, "Card", "Panel", {0, 40}, {620, 520}, Colors::Cream(), DEPTH + 1, true);
+    Icon(*panel, "Icon", "film", {0, 220}, 90, Colors::Accent(), DEPTH + 2);
+    overlay->Title = Label(*panel, "Title", "", {0, 120}, {560, 80}, 46, Colors::Ink(), DEPTH + 2);
+    overlay->Message = Label(*panel, "Message", "", {0, 40}, {560, 70}, 32, Colors::Ink(), DEPTH + 2);
+    eng::Object* bar = Node(*panel, "VideoBar", {0, -30});
+    Sprite(*bar, "Track", "Pill", {0, 0}, {480, 28}, Rgb(220, 212, 230), DEPTH + 2, true);
+    // The fill grows from the track's left end.
+    eng::UISprite* fill =
+        Sprite(*bar, "Fill", "Pill", {-240, 0}, {480, 28}, Colors::Accent(), DEPTH + 3, true);
+    fill->Pivot = {0.0f, 0.5f};
+    overlay->VideoBar = bar;
+    overlay->VideoFill = &fill->GetObject();
+    overlay->CloseButton = Button(*panel, "OverlayCloseButton", "Button", {0, -130}, {320, 110},
+                                  Colors::Secondary(), DEPTH + 3, "close", "Close", 40);
+    overlay->RateButton = Button(*panel, "OverlayRateButton", "Button", {-140, -130}, {250, 110},
+                                 Rgb(255, 196, 70), DEPTH + 3, "star", "Rate", 40);
+    overlay->LaterButton = Button(*panel, "OverlayLaterButton", "Button", {140, -130}, {250, 110},
+                                  Colors::Secondary(), DEPTH + 3, "", "Later", 40);
+    for (eng::Object* b : {overlay->CloseButton, overlay->RateButton, overlay->LaterButton})
+        b->AddComponent<OverlayAction>();
+    overlay->Panel = panel;
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#pragma once
+// The desktop plug-in's adverts, rewarded videos and rating prompt, shown as an overlay the player
+// can close. On platforms whose plug-in draws its own (or in tests with a recorder) it stays hidden.
+
+#include <functional>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/ui/ClickHandler.h"
+#include "engine/ui/UILabel.h"
+
+namespace eng {
+class DesktopNativeManager;
+}
+
+namespace game {
+
+// Runs an action when the button on its object is clicked.
+class OverlayAction : public eng::Component, public eng::ClickHandler {
+public:
+    std::function<void()> Action;
+    void OnClick() override {
+        if (Action) Action();
+    }
+};
+
+class PluginOverlay : public eng::Component {
+public:
+    eng::Object* Panel = nullptr;
+    eng::UILabel* Title = nullptr;
+    eng::UILabel* Message = nullptr;
+    eng::Object* CloseButton = nullptr;  // closes an advert, or a video before its end
+    eng::Object* RateButton = nullptr;   // the rating prompt's yes
+    eng::Object* LaterButton = nullptr;  // the rating prompt's no
+    eng::Object* VideoBar = nullptr;     // a progress bar under the video
+    eng::Object* VideoFill = nullptr;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    std::shared_ptr<eng::DesktopNativeManager> _manager;
+};
+
+// Builds the overlay under a UI root.
+void BuildPluginOverlay(eng::World& world, eng::Object& uiRoot);
+
+}  // namespace game
