@@ -21,7 +21,9 @@ TEST(EntranceAnimation, GrowsToItsOwnSizeWithOvershootThenStops) {
     for (int i = 0; i < 60; ++i) {
         world.Tick(1.0 / 60);
         peak = std::max(peak, o->LocalScale().x);
-        if (i == 3) EXPECT_EQ(o->LocalScale(), eng::Vec3(0.0f)) << "still within the delay";
+        if (i == 3) {
+            EXPECT_EQ(o->LocalScale(), eng::Vec3(0.0f)) << "still within the delay";
+        }
     }
     EXPECT_EQ(o->LocalScale(), eng::Vec3(2.0f));
     EXPECT_GT(peak, 2.0f * 1.09f);

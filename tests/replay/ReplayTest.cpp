@@ -26,7 +26,8 @@ TEST_P(ReplayShard, EveryLevelClearsWithItsOptimalSolution) {
         LevelPlay play = PlayLevel(level, {});
         table << std::setw(5) << level << std::setw(7) << play.MovesMade << std::setw(9) << play.OptimalMoves
               << "  " << (play.Cleared ? "yes" : "NO") << "\n";
-        if (!play.Cleared || play.MovesMade != play.OptimalMoves || play.OptimalMoves == 0) failed.push_back(level);
+        if (!play.Cleared || play.MovesMade != play.OptimalMoves || play.OptimalMoves == 0)
+            failed.push_back(level);
     }
     std::cout << table.str();
     std::ostringstream names;
@@ -35,10 +36,10 @@ TEST_P(ReplayShard, EveryLevelClearsWithItsOptimalSolution) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ReplayShard, ::testing::Range(0, SHARDS),
-                         [](const ::testing::TestParamInfo<int>& info) {
+                         [](const ::testing::TestParamInfo<int>& shard) {
                              int per = LEVELS / SHARDS;
-                             return "Levels" + std::to_string(info.param * per + 1) + "To" +
-                                    std::to_string((info.param + 1) * per);
+                             return "Levels" + std::to_string(shard.param * per + 1) + "To" +
+                                    std::to_string((shard.param + 1) * per);
                          });
 
 }  // namespace

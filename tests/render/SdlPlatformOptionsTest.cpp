@@ -1,0 +1,92 @@
+// The desktop command-line flags.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/sdl/SdlPlatformOptions.h"
+
+namespace {
+
+using eng::SdlPlatformOptions;
+
+std::vector<std::string> Parse(std::vector<const char*> words, SdlPlatformOptions& options,
+                               std::string& error) {
+    words.insert(words.begin(), "game");
+    return eng::ParseSdlFlags(int(words.size()), words.data(), options, error);
+}
+
+TEST(SdlPlatformOptions, DefaultsArePortraitWindowedWithVsync) {
+    SdlPlatformOptions options;
+    EXPECT_EQ(options.Width, 540);
+    EXPECT_EQ(options.Height, 960);
+    EXPECT_FALSE(options.Fullscreen);
+    EXPECT_TRUE(options.Vsync);
+    EXPECT_EQ(options.Frames, 0);
+}
+
+TEST(SdlPlatformOptions, ReadsEveryFlag) {
+    SdlPlatformOptions o;
+    std::string error;
+    auto rest = Parse({"--window", "720x1280", "--fullscreen", "--gles", "--no-vsync", "--msaa", "0",
+                       "--hidden", "--fixed-step", "--frames", "30", "--screenshot", "out.png",
+                       "--screenshot-dir", "shots", "--data-dir", "/tmp/d", "--no-open-urls", "--editor"},
+                      o, error);
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(rest.empty());
+    EXPECT_EQ(o.Width, 720);
+    EXPECT_EQ(o.Height, 1280);
+    EXPECT_TRUE(o.Fullscreen);
+    EXPECT_TRUE(o.Gles);
+    EXPECT_FALSE(o.Vsync);
+    EXPECT_EQ(o.Samples, 0);
+    EXPECT_TRUE(o.Hidden);
+    EXPECT_TRUE(o.FixedStep);
+    EXPECT_EQ(o.Frames, 30);
+    EXPECT_EQ(o.Screenshot, "out.png");
+    EXPECT_EQ(o.ScreenshotFolder, "shots");
+    EXPECT_EQ(o.DataFolder, "/tmp/d");
+    EXPECT_FALSE(o.OpenUrls);
+    EXPECT_TRUE(o.Editor);
+}
+
+TEST(SdlPlatformOptions, LeavesOtherWordsInOrder) {
+    SdlPlatformOptions o;
+    std::string error;
+    auto rest = Parse({"--headless", "--frames", "5", "--script", "-"}, o, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(rest, (std::vector<std::string>{"--headless", "--script", "-"}));
+    EXPECT_EQ(o.Frames, 5);
+}
+
+TEST(SdlPlatformOptions, RejectsBadValues) {
+    struct Case {
+        std::vector<const char*> Words;
+        const char* ErrorPart;
+    };
+    const Case cases[] = {
+        {{"--window", "540"}, "WIDTHxHEIGHT"}, {{"--window", "0x960"}, "WIDTHxHEIGHT"},
+        {{"--window", "axb"}, "WIDTHxHEIGHT"}, {{"--window"}, "needs a value"},
+        {{"--frames", "0"}, "positive"},       {{"--frames", "-3"}, "positive"},
+        {{"--frames", "ten"}, "positive"},     {{"--msaa", "99"}, "--msaa"},
+        {{"--screenshot"}, "needs a value"},   {{"--screenshot", ""}, "file name"},
+        {{"--data-dir", ""}, "folder"},
+    };
+    for (const Case& c : cases) {
+        SdlPlatformOptions o;
+        std::string error;
+        Parse(c.Words, o, error);
+        EXPECT_NE(error.find(c.ErrorPart), std::string::npos) << c.Words[0] << " gave '" << error << "'";
+    }
+}
+
+TEST(SdlPlatformOptions, HelpNamesEveryFlag) {
+    std::string help = eng::SdlFlagsHelp();
+    for (const char* flag :
+         {"--window", "--fullscreen", "--gles", "--no-vsync", "--msaa", "--hidden", "--fixed-step",
+          "--frames", "--screenshot", "--screenshot-dir", "--data-dir", "--no-open-urls", "--editor"})
+        EXPECT_NE(help.find(flag), std::string::npos) << flag;
+}
+
+}  // namespace
