@@ -4,6 +4,7 @@
 // value the child reported as written, or the one after it.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,14 +84,24 @@ inline KillLoopReport RunKillLoop(const std::filesystem::path& folder, int kills
             CountInStoreForever(folder, fds[1]);
         }
         ::close(fds[1]);
+        int lastReported = -1;
+        int value = 0;
+        // Most kills wait for the writer's first finished write, so they land among the writes even
+        // on a busy machine; one in four strikes during start-up.
+        if (random() % 4 != 0) {
+            pollfd ready{fds[0], POLLIN, 0};
+            if (::poll(&ready, 1, 5000) == 1 &&
+                ::read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
+                lastReported = value;
+                ++report.WritesReported;
+            }
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ++report.Kills;
 
-        int lastReported = -1;
-        int value = 0;
         ssize_t count;
         while ((count = ::read(fds[0], &value, sizeof value)) == static_cast<ssize_t>(sizeof value)) {
             lastReported = value;
