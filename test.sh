@@ -21,7 +21,7 @@ echo "== tests"
 ctest --test-dir build/release --output-on-failure -j"$JOBS" --timeout 900
 
 echo "== sanitizers: scene tests and replays"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSHUNTLING_SANITIZE=ON -DSHUNTLING_BENCH=OFF \
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHUNTLING_SANITIZE=ON -DSHUNTLING_BENCH=OFF \
   -DSHUNTLING_DESKTOP=OFF -DSHUNTLING_WERROR=$WERROR "-DSHUNTLING_ONLY=engine;game;replay" >/dev/null
 cmake --build build/asan -j"$JOBS" --target engine_tests game_tests replay_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -30,7 +30,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== fuzzing (short runs)"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHUNTLING_FUZZ=ON \
   -DBUILD_TESTING=OFF -DSHUNTLING_BENCH=OFF -DSHUNTLING_DESKTOP=OFF -DSHUNTLING_WERROR=$WERROR >/dev/null
-cmake --build build/fuzz -j"$JOBS"
+cmake --build build/fuzz -j"$JOBS" --target fuzz_level_parser fuzz_prefs_file fuzz_driver_script
 for target in build/fuzz/fuzz/*/fuzz_*; do
   [ -x "$target" ] || continue
   corpus="fuzz/$(basename "$(dirname "$target")")/corpus"

@@ -416,7 +416,7 @@ void BuildTitleScene(eng::World& world) {
     BuildPersistentControllers(world);
     BuildMainCamera(world);
     eng::Object* splash = world.CreateObject("Splash");
-    world.Invoke(splash, 0.0, [&world] { SceneNavigator::Instance()->LoadScene(GAME_SCENE); });
+    world.Invoke(splash, 0.0, [] { SceneNavigator::Instance()->LoadScene(GAME_SCENE); });
 }
 
 void RegisterScenes(eng::World& world) {
