@@ -7,6 +7,7 @@
 #include "engine/bridge/LocalLeaderboard.h"
 #include "engine/bridge/PlatformServices.h"
 #include "engine/bridge/RecordingPlugin.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -16,6 +17,7 @@
 #include "game/board/Block.h"
 #include "game/board/GameController.h"
 #include "game/board/GameData.h"
+#include "game/progress/ParState.h"
 #include "game/progress/UserData.h"
 #include "game/shell/UIController.h"
 #include "scenes/GameScene.h"
@@ -100,7 +102,14 @@ nlohmann::json GameApp::State() const {
             eng::Object* o = controller->AdditionBlockList[i];
             Block* block = o->GetComponent<Block>();
             eng::Vec3 p = o->Position();
+            // Where a finger would press it: the top of the block, in screen pixels.
+            json screen = nullptr;
+            if (eng::Camera* camera = world.MainCamera()) {
+                eng::Vec3 s = camera->WorldToScreenPoint(p + eng::Vec3(0, 0.6f, 0));
+                screen = {s.x, s.y};
+            }
             blocks.push_back({{"index", i},
+                              {"screen", screen},
                               {"type", data && i < data->Type.size() ? data->Type[i] : -1},
                               {"pos", {p.x, p.y, p.z}},
                               {"active", o->ActiveInHierarchy()},
@@ -141,6 +150,7 @@ nlohmann::json GameApp::State() const {
     for (const auto& line : _log.Lines())
         log.push_back((line.Level == eng::LogLevel::Error ? "[error] " : "[info] ") + line.Text);
     state["log"] = log;
+    AddParState(world, state);
     return state;
 }
 

@@ -14,7 +14,6 @@
 #ifdef SHUNTLING_HAS_DESKTOP
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/mixer/MixerAudioBackend.h"
-#include "engine/bridge/sdl/SdlDialogService.h"
 #include "engine/platform/sdl/RunDesktop.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #endif
@@ -142,7 +141,8 @@ int main(int argc, char** argv) {
     options.DataFolder = platform.PersistentDataPath();
     options.RecordingPlugin = false;
     game::GameApp app(platform, options);
-    app.SetDialogs(std::make_shared<eng::SdlDialogService>(app.World(), platform.Window()));
+    // Dialogs are drawn in the game: SDL's message box needs a helper program (zenity) that a
+    // desktop may lack, and then it fails or never shows.
     eng::Audio(app.World()).SetBackend(std::make_unique<eng::MixerAudioBackend>());
     return eng::RunDesktopLoop(platform, app.World(), [&](eng::World&) { app.Start(); });
 #else

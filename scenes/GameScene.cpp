@@ -39,6 +39,8 @@
 #include "game/shell/UndoButton.h"
 #include "game/shell/VibrateButton.h"
 #include "scenes/BoardContent.h"
+#include "scenes/ParContent.h"
+#include "scenes/DialogOverlay.h"
 #include "scenes/PluginOverlay.h"
 #include "scenes/SceneAudio.h"
 #include "scenes/SkinCatalog.h"
@@ -60,6 +62,8 @@ constexpr int DEPTH_HUD = 10;
 constexpr int DEPTH_CONTROLS = 20;
 constexpr int DEPTH_POPUP = 50;
 constexpr int DEPTH_TOKENS = 90;
+
+eng::Color GemColor() { return Rgb(90, 210, 255); }
 
 void BuildPersistentControllers(eng::World& world) {
     // Each scene carries the persistent controllers; copies after the first remove themselves.
@@ -96,6 +100,7 @@ eng::Template GemToken() {
                 s->Width = 58;
                 s->Height = 58;
                 s->Depth = DEPTH_TOKENS;
+                s->Tint = GemColor();
             }};
 }
 
@@ -130,7 +135,7 @@ void BuildHud(eng::Object& root, eng::Object*& coinIcon) {
     pop->SetEnabled(false);
     Sprite(*coins, "Back", "Pill", {0, 0}, {210, 78}, Rgb(255, 255, 255, 0.85f), DEPTH_HUD, true);
     eng::UISprite* gem =
-        Sprite(*coins, "CoinIcon", "Gem", {-74, 2}, {64, 64}, eng::Color::White(), DEPTH_HUD + 1);
+        Sprite(*coins, "CoinIcon", "Gem", {-74, 2}, {64, 64}, GemColor(), DEPTH_HUD + 1);
     coinIcon = &gem->GetObject();
     eng::UILabel* count =
         Label(*coins, "GemLabel", "0", {24, 0}, {140, 70}, 40, Colors::Ink(), DEPTH_HUD + 1);
@@ -225,7 +230,7 @@ void BuildClearPanel(eng::Object& root, UIController& ui, eng::Object& coinIcon)
         Sprite(*panel, "Star", "Star", {-110.0f + 110.0f * i, -200 + (i == 1 ? 14.0f : 0.0f)}, {96, 96},
                Rgb(255, 200, 60), DEPTH_POPUP + 2);
     eng::Object* reward = Node(*panel, "Reward", {0, -300});
-    Sprite(*reward, "Gem", "Gem", {-50, 0}, {64, 64}, eng::Color::White(), DEPTH_POPUP + 2);
+    Sprite(*reward, "Gem", "Gem", {-50, 0}, {64, 64}, GemColor(), DEPTH_POPUP + 2);
     Label(*reward, "Amount", "+50", {34, 0}, {140, 70}, 46, Colors::Ink(), DEPTH_POPUP + 2);
     eng::Object* next = Button(*panel, "NextButton", "Button", {0, -440}, {380, 124}, Colors::Success(),
                                DEPTH_POPUP + 3, "arrow", "Next", 46);
@@ -242,7 +247,7 @@ void BuildDailyReward(eng::Object& root, UIController& ui, eng::Object& coinIcon
     Label(*panel, "Title", "Welcome back!", {0, 170}, {560, 80}, 52, Colors::Ink(), DEPTH_POPUP + 2);
     Label(*panel, "Text", "A gift for the time you were away", {0, 110}, {560, 60}, 30, Colors::Ink(),
           DEPTH_POPUP + 2);
-    Sprite(*panel, "Gem", "Gem", {-90, 20}, {80, 80}, eng::Color::White(), DEPTH_POPUP + 2);
+    Sprite(*panel, "Gem", "Gem", {-90, 20}, {80, 80}, GemColor(), DEPTH_POPUP + 2);
     eng::UILabel* amount =
         Label(*panel, "Amount", "+ 0", {30, 20}, {220, 90}, 62, Colors::Ink(), DEPTH_POPUP + 2);
     amount->GetObject().AddComponent<DailyRewardLabel>();
@@ -390,10 +395,12 @@ void BuildGameScene(eng::World& world) {
     BuildTitleOverlay(*uiObject, *ui);
     BuildPlayButtons(*uiObject, *ui);
     BuildClearPanel(*uiObject, *ui, *coinIcon);
+    BuildParContent(world, *uiObject, *ui);
     BuildDailyReward(*uiObject, *ui, *coinIcon);
     BuildSkinScreen(world, *uiObject, *camera, *ui);
     BuildEffects(world, *ui);
     BuildPluginOverlay(world, *uiObject);
+    BuildDialogOverlay(world, *uiObject);
     ui->TimeLabel = nullptr;
 
     eng::Object* controllerObject = world.CreateObject("GameController");

@@ -101,3 +101,27 @@ TEST_F(Screens, AVideoClosedEarlySkipsNothing) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(Screens, TheInGameDialogAnswersWithItsButtons) {
+    StartAt(0);
+    World().QueueKeyDown(eng::KeyCode::Escape);
+    Frames(2);
+    eng::Object* panel = World().Find("DialogPanel");
+    ASSERT_TRUE(panel->ActiveSelf());
+    EXPECT_FALSE(World().Find("DialogNeutralButton")->ActiveSelf()) << "an empty label shows no button";
+    ASSERT_TRUE(Pointer().Click("DialogPositiveButton"));
+    Frames(2);
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_FALSE(_platform.QuitRequested());
+    World().QueueKeyDown(eng::KeyCode::Escape);
+    Frames(2);
+    ASSERT_TRUE(Pointer().Click("DialogNegativeButton"));
+    Frames(2);
+    EXPECT_TRUE(_platform.QuitRequested());
+}
+
+}  // namespace
+}  // namespace game

@@ -26,6 +26,12 @@ std::vector<ShapeCase> Shapes() {
     // rings reach the full width along both x and z.
     return {
         {"Box", MeshBuilder::Box({2, 1, 3}), 24, 12, {2, 1, 3}},
+        // Flat faces, one bevel per edge, one triangle per corner.
+        {"RoundedBoxBevelled",
+         MeshBuilder::RoundedBox({2, 1, 3}, 0.2f, 0),
+         24,
+         6 * 2 + 12 * 2 + 8,
+         {2, 1, 3}},
         {"RoundedBoxOneSegment", MeshBuilder::RoundedBox({2, 1, 3}, 0.2f, 1), 6 * 16, 6 * 9 * 2, {2, 1, 3}},
         {"RoundedBoxThreeSegments",
          MeshBuilder::RoundedBox({1, 1, 1}, 0.25f, 3),

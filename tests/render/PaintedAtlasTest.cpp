@@ -48,7 +48,8 @@ TEST_F(PaintedAtlasTest, SpritesLieInsideTheAtlasWithoutOverlapping) {
 }
 
 TEST_F(PaintedAtlasTest, NineSliceBordersLeaveAMiddle) {
-    for (const char* name : {"RoundedRect", "Panel", "Button", "Pill", "Shadow"}) {
+    for (const char* name : {"RoundedRect", "Panel", "Button", "Pill", "Shadow", "ToggleOn", "ToggleOff",
+                             "SkinItem", "SkinItemSelected"}) {
         const PaintedSprite& s = _atlas.Get(name);
         ASSERT_TRUE(s.Sliced()) << name;
         EXPECT_LT(s.Border.x + s.Border.z, float(s.Width)) << name;

@@ -31,7 +31,7 @@ TEST(SdlPlatformOptions, ReadsEveryFlag) {
     std::string error;
     auto rest = Parse({"--window", "720x1280", "--fullscreen", "--gles", "--no-vsync", "--msaa", "0",
                        "--hidden", "--fixed-step", "--frames", "30", "--screenshot", "out.png",
-                       "--screenshot-dir", "shots", "--data-dir", "/tmp/d", "--no-open-urls", "--editor"},
+                       "--screenshot-dir", "shots", "--data-dir", "/tmp/d", "--no-open-urls"},
                       o, error);
     EXPECT_EQ(error, "");
     EXPECT_TRUE(rest.empty());
@@ -48,15 +48,15 @@ TEST(SdlPlatformOptions, ReadsEveryFlag) {
     EXPECT_EQ(o.ScreenshotFolder, "shots");
     EXPECT_EQ(o.DataFolder, "/tmp/d");
     EXPECT_FALSE(o.OpenUrls);
-    EXPECT_TRUE(o.Editor);
 }
 
 TEST(SdlPlatformOptions, LeavesOtherWordsInOrder) {
     SdlPlatformOptions o;
     std::string error;
-    auto rest = Parse({"--headless", "--frames", "5", "--script", "-"}, o, error);
+    // The app's own flags (--editor, --data) are left for it.
+    auto rest = Parse({"--headless", "--frames", "5", "--script", "-", "--editor", "--data", "d"}, o, error);
     EXPECT_EQ(error, "");
-    EXPECT_EQ(rest, (std::vector<std::string>{"--headless", "--script", "-"}));
+    EXPECT_EQ(rest, (std::vector<std::string>{"--headless", "--script", "-", "--editor", "--data", "d"}));
     EXPECT_EQ(o.Frames, 5);
 }
 
@@ -85,7 +85,7 @@ TEST(SdlPlatformOptions, HelpNamesEveryFlag) {
     std::string help = eng::SdlFlagsHelp();
     for (const char* flag :
          {"--window", "--fullscreen", "--gles", "--no-vsync", "--msaa", "--hidden", "--fixed-step",
-          "--frames", "--screenshot", "--screenshot-dir", "--data-dir", "--no-open-urls", "--editor"})
+          "--frames", "--screenshot", "--screenshot-dir", "--data-dir", "--no-open-urls"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+// How the desktop platform opens its window and runs its loop, and the command-line flags that set it.
+
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct SdlPlatformOptions {
+    int Width = 540;  // window size in screen points (portrait by default)
+    int Height = 960;
+    bool Fullscreen = false;
+    bool Gles = false;  // OpenGL ES 3.0 instead of OpenGL 3.3 core
+    bool Vsync = true;
+    int Samples = 4;      // multisampling; 0 for none
+    bool Hidden = false;  // a window nobody sees (tests, benchmarks)
+    // Every frame advances exactly one frame of the target rate and nothing waits: repeatable captures.
+    bool FixedStep = false;
+    int Frames = 0;                // quit by itself after this many presented frames; 0 runs until asked
+    std::string Screenshot;        // PNG of the last presented frame, written when the game quits
+    std::string ScreenshotFolder;  // where F12 writes; a "screenshots" folder in the data folder when empty
+    std::string DataFolder;        // overrides $SHUNTLING_DATA_DIR and SDL's per-user folder
+    bool OpenUrls = true;          // false only logs the addresses asked for
+    bool Editor = false;           // set by the app (its own --editor flag)
+    std::string Title = "Shuntling";
+    std::string Organization = "Telvor";  // the per-user folder is <prefs>/<Organization>/<Application>
+    std::string Application = "Shuntling";
+    std::string PackageName = "com.telvor.Shuntling";
+};
+
+// Reads one desktop flag at args[i] (with its value, if it takes one) and moves i onto the last word
+// it used. False when args[i] is not a desktop flag; error is set when it is one with a bad value.
+bool ParseSdlFlag(const std::vector<std::string>& args, size_t& i, SdlPlatformOptions& options,
+                  std::string& error);
+// Every desktop flag of the command line (argv[0] skipped); returns the other words in their order.
+std::vector<std::string> ParseSdlFlags(int argc, const char* const* argv, SdlPlatformOptions& options,
+                                       std::string& error);
+// One line per flag, for --help.
+const char* SdlFlagsHelp();
+
+}  // namespace eng

@@ -1,0 +1,154 @@
+#pragma once
+// Draws a world with OpenGL 3.3 core or OpenGL ES 3.0: a gradient background, lit meshes with soft
+// shadow blobs, then 2D layers (UI drawers) and the world's GUI labels on top. Needs a current context.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "engine/core/Math.h"
+#include "engine/render/gl/Canvas.h"
+#include "engine/render/gl/MeshBuilder.h"
+#include "engine/render/gl/PaintedAtlas.h"
+#include "engine/render/gl/ParticleDrawer.h"
+#include "engine/render/gl/Shader.h"
+#include "engine/render/gl/TextCache.h"
+#include "engine/render/gl/UiDrawer.h"
+#include "engine/render/gl/WidgetDrawer.h"
+
+namespace eng {
+
+class World;
+class MeshRenderer;
+
+struct RendererSettings {
+    FontFiles Fonts;
+    Vec3 LightDirection{-0.5f, 1.0f, 0.2f};  // towards the key light: above, to the left, a little in front
+    Color LightColor{1.0f, 0.95f, 0.88f, 1.0f};
+    Color SkyColor{0.62f, 0.68f, 0.82f, 1.0f};     // ambient from above
+    Color GroundColor{0.40f, 0.35f, 0.36f, 1.0f};  // ambient from below
+    Color ShadowColor{0.16f, 0.14f, 0.32f, 1.0f};
+    float ShadowStrength = 0.45f;
+    float FogStart = 60.0f, FogEnd = 160.0f;
+    // Behind everything when the world has no camera.
+    Color DefaultBackground{0.55f, 0.75f, 0.95f, 1.0f};
+};
+
+struct FrameStats {
+    int Meshes = 0;     // mesh renderers drawn
+    int MeshDraws = 0;  // instanced draw calls
+    int Triangles = 0;  // in those draws
+    int Blobs = 0;
+    int Quads = 0;  // 2D quads
+    int Labels = 0;
+};
+
+// A mesh in GL buffers, with its local bounds.
+struct GlMesh {
+    GLuint Vao = 0, Vbo = 0, Ibo = 0;
+    GLsizei IndexCount = 0;
+    Vec3 Min{0.0f}, Max{0.0f};
+    uint64_t LastUsed = 0;  // frame number
+};
+
+class GlRenderer {
+public:
+    // Frames a cached mesh may go undrawn before it is freed (sizes that were only passing through).
+    static constexpr uint64_t MESH_KEEP_FRAMES = 600;
+
+    explicit GlRenderer(RendererSettings settings = {});
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Builds programs, the sprite atlas and the fonts; false with the reason when it cannot draw.
+    bool Init(std::string& error);
+    bool Ready() const { return _ready; }
+    // Frees every GL object; call while the context is still current.
+    void Shutdown();
+
+    // One frame into the current framebuffer of width x height pixels.
+    void Render(World& world, int width, int height);
+
+    // The frame just drawn (before it is shown): RGBA rows from the top, alpha forced opaque.
+    std::vector<uint8_t> ReadPixels(int width, int height) const;
+    bool SavePng(const std::string& path, int width, int height, std::string* error = nullptr) const;
+
+    // 2D layers, drawn in order after the built-in ones: scene particles, UI widgets, UI particles.
+    void AddUiDrawer(UiDrawer* drawer);
+    void RemoveUiDrawer(UiDrawer* drawer);
+    WidgetDrawer& Widgets() { return _widgetDrawer; }
+
+    RendererSettings& Settings() { return _settings; }
+    Canvas& GetCanvas() { return _canvas; }
+    PaintedAtlas& Atlas() { return _atlas; }
+    TextCache& Text() { return _text; }
+    const FrameStats& Stats() const { return _stats; }
+    size_t CachedMeshCount() const { return _meshes.size(); }
+    // Whether overlapping shadow blobs are kept from stacking (needs an alpha channel in the frame).
+    bool ShadowsUseFrameAlpha() const { return _frameHasAlpha; }
+    // "OpenGL 3.3 ..." or "OpenGL ES 3.0 ...", with the driver's renderer name.
+    std::string Description() const;
+
+private:
+    struct Instance {
+        float Model[16];
+        float Tint[4];
+        float Material[4];
+        float Normal[9];
+    };
+    struct Draw {
+        const GlMesh* Mesh;
+        bool Mirrored;
+        bool Transparent;
+        float Depth;
+        Instance Data;
+    };
+    struct BlobVertex {
+        float X, Y, Z, LocalX, LocalZ, HalfX, HalfZ, Blur, Strength, Corner;
+    };
+    // Shape, built size and rounding (quantised), level of detail.
+    using MeshKey = std::tuple<int, int, int, int, int, int>;
+
+    // The mesh for a renderer covering about pixelsPerUnit screen pixels per local unit; scale is what
+    // the model matrix still has to apply.
+    const GlMesh& MeshFor(const MeshRenderer& renderer, float pixelsPerUnit, Vec3& scale);
+    void DrawBackground(Color background);
+    static void SortFrontToBack(std::vector<Draw>& draws, size_t begin, size_t end);
+    void DrawMeshes(const std::vector<Draw>& draws, size_t begin, size_t end, const Mat4& viewProj,
+                    Vec3 cameraPos);
+    void DrawBlobs(const Mat4& viewProj);
+    void AddBlob(const MeshRenderer& renderer, const GlMesh& mesh, const Mat4& model);
+    void DrawGuiLabels(World& world);
+    void EvictMeshes();
+    static void FreeMesh(GlMesh& mesh);
+
+    RendererSettings _settings;
+    bool _ready = false;
+    Shader _meshShader, _blobShader, _backgroundShader;
+    PaintedAtlas _atlas;
+    TextCache _text;
+    Canvas _canvas;
+    std::map<MeshKey, std::unique_ptr<GlMesh>> _meshes;
+    uint64_t _frame = 0;
+    GLuint _emptyVao = 0;
+    GLuint _instanceVbo = 0;
+    GLuint _blobVao = 0, _blobVbo = 0, _blobIbo = 0;
+    size_t _blobIboQuads = 0;
+    bool _frameHasAlpha = false;
+    Vec3 _fogColor{0.0f};
+    std::vector<Draw> _draws;
+    std::vector<Instance> _instances;
+    std::vector<BlobVertex> _blobs;
+    ParticleDrawer _sceneParticles{ParticleDrawer::Layer::Scene};
+    WidgetDrawer _widgetDrawer;
+    ParticleDrawer _uiParticles{ParticleDrawer::Layer::Ui};
+    std::vector<UiDrawer*> _uiDrawers;
+    FrameStats _stats;
+};
+
+}  // namespace eng

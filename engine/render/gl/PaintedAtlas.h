@@ -1,0 +1,62 @@
+#pragma once
+// The UI's sprite art, painted in code into one RGBA image at start-up and looked up by name, so the
+// game ships no image files. Sprites are white with soft built-in shading: the tint gives the colour.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+struct PaintedSprite {
+    std::string Name;
+    int X = 0, Y = 0, Width = 0, Height = 0;  // in atlas pixels
+    Vec4 Uv{0.0f};                            // u0, v0, u1, v1 (v grows downwards)
+    // Nine-slice insets in atlas pixels (left, top, right, bottom); all zero for plain sprites.
+    Vec4 Border{0.0f};
+    bool Sliced() const { return Border.x > 0 || Border.y > 0 || Border.z > 0 || Border.w > 0; }
+};
+
+class PaintedAtlas {
+public:
+    static constexpr int SIZE = 1024;
+    // The sprite drawn for a name nobody painted.
+    static constexpr const char* FALLBACK = "RoundedRect";
+
+    // Paints every built-in sprite; safe to call again (starts over).
+    void Build();
+
+    const PaintedSprite* Find(const std::string& name) const;
+    // Find, else the fallback sprite (never null after Build).
+    const PaintedSprite& Get(const std::string& name) const;
+    std::vector<std::string> Names() const;
+
+    int Width() const { return SIZE; }
+    int Height() const { return SIZE; }
+    // Premultiplied RGBA, rows from the top.
+    const std::vector<uint8_t>& Pixels() const { return _pixels; }
+    Color PixelAt(int x, int y) const;
+
+    // Shading of one sprite pixel: straight (not premultiplied) colour and coverage.
+    struct Paint {
+        float Shade = 1.0f;  // grey level, multiplied by the tint
+        float Alpha = 0.0f;
+    };
+    // Called with the pixel centre, in pixels from the sprite's top-left corner.
+    using Painter = std::function<Paint(float x, float y)>;
+    // Paints a sprite of w x h pixels into the next free place; border as in PaintedSprite.
+    void Add(const std::string& name, int w, int h, Painter painter, Vec4 border = Vec4(0.0f));
+    void Alias(const std::string& alias, const std::string& name);
+
+private:
+    std::vector<uint8_t> _pixels;
+    std::unordered_map<std::string, PaintedSprite> _sprites;
+    std::vector<std::string> _order;
+    int _cursorX = 0, _cursorY = 0, _rowHeight = 0;
+};
+
+}  // namespace eng

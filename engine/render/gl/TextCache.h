@@ -1,0 +1,82 @@
+#pragma once
+// Text and icon glyphs rasterised by SDL2_ttf into GL textures, kept while they are being drawn.
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+
+#include "engine/core/Math.h"
+
+typedef struct _TTF_Font TTF_Font;
+struct SDL_Surface;
+
+namespace eng {
+
+enum class FontFace { Regular, Bold, Icons };
+
+struct FontFiles {
+    std::string Regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string Bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::string Icons = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
+};
+
+// White text with premultiplied alpha; the sprite shader tints it.
+struct TextTexture {
+    GLuint Texture = 0;
+    int Width = 0, Height = 0;
+};
+
+class TextCache {
+public:
+    static constexpr int MIN_SIZE = 4;
+    static constexpr int MAX_SIZE = 400;
+    // Frames an unused text stays before its texture is freed.
+    static constexpr uint64_t KEEP_FRAMES = 120;
+
+    TextCache() = default;
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // Starts SDL2_ttf and checks that each font opens; false with the reason when the text face fails
+    // (a missing icon font only loses the icons).
+    bool Init(const FontFiles& files, std::string& error);
+    void Shutdown();
+    bool Ready() const { return _ready; }
+
+    // One line of text, or lines wrapped at wrapWidth pixels when it is above zero. Outline > 0 gives
+    // the text grown by that many pixels (for outlined labels). Null for empty text or a missing face.
+    const TextTexture* Text(FontFace face, int size, const std::string& text, int wrapWidth = 0,
+                            int outline = 0);
+    const TextTexture* Icon(uint32_t codepoint, int size);
+    // Pixel size of one line of text without drawing it.
+    Vec2 Measure(FontFace face, int size, const std::string& text);
+    int LineHeight(FontFace face, int size);
+
+    // Call once a frame: frees what has not been drawn for KEEP_FRAMES frames.
+    void EndFrame();
+    size_t Count() const { return _entries.size(); }
+
+private:
+    struct Entry {
+        TextTexture Texture;
+        uint64_t LastUsed = 0;
+    };
+    TTF_Font* Font(FontFace face, int size);
+    const TextTexture* Store(const std::string& key, SDL_Surface* surface);
+    const TextTexture* Lookup(const std::string& key);
+
+    bool _ready = false;
+    bool _startedTtf = false;
+    FontFiles _files;
+    std::map<std::pair<int, int>, TTF_Font*> _fonts;
+    std::unordered_map<std::string, Entry> _entries;
+    uint64_t _frame = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,111 @@
+#include "scenes/ParContent.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/TweenScale.h"
+#include "game/board/HintMarker.h"
+#include "game/progress/ParTracker.h"
+#include "game/shell/HintButton.h"
+#include "game/shell/MoveCounterLabel.h"
+#include "game/shell/UIController.h"
+#include "scenes/UiKit.h"
+
+namespace game {
+namespace {
+
+using eng::Vec2;
+using eng::Vec3;
+using namespace game::ui;
+
+constexpr int DEPTH_HUD = 10;
+constexpr int DEPTH_CONTROLS = 20;
+constexpr int DEPTH_POPUP = 50;
+
+// Layout units, y up from the screen's centre.
+const Vec2 COUNTER_AT{0, 522};     // under the level caption
+const Vec2 HINT_ON_BAR{170, 140};  // from the reset bar: centred, above the play buttons
+const float REWARD_Y = -285.0f;    // the clear panel's reward, lifted to make room for the summary
+const Vec2 SUMMARY_AT{0, -347};
+const Vec2 PERFECT_AT{0, -42};  // a badge on the card's top edge
+
+eng::Color HintGold() {
+    return Rgb(255, 206, 64);
+}
+
+void BuildClearLines(UIController& ui, ParTracker& tracker) {
+    if (!ui.GameClear) return;
+    if (eng::Object* reward = ui.GameClear->FindChild("Reward")) {
+        Vec3 at = reward->LocalPosition();
+        reward->SetLocalPosition(Vec3(at.x, REWARD_Y, at.z));
+    }
+    tracker.Summary =
+        Label(*ui.GameClear, "ParSummary", "", SUMMARY_AT, {560, 44}, 30, Colors::Ink(), DEPTH_POPUP + 2);
+
+    eng::Object* perfect = Node(*ui.GameClear, "Perfect", PERFECT_AT);
+    perfect->SetActive(false);
+    Sprite(*perfect, "Back", "Pill", {0, 0}, {250, 66}, HintGold(), DEPTH_POPUP + 3, true);
+    Label(*perfect, "PerfectLabel", ParTracker::PERFECT_TEXT, {0, 2}, {230, 60}, 38, eng::Color::White(),
+          DEPTH_POPUP + 4);
+    auto* stamp = perfect->AddComponent<eng::TweenScale>();
+    stamp->From = Vec3(1.6f);
+    stamp->To = Vec3(1.0f);
+    stamp->Duration = 0.35f;
+    stamp->StartDelay = 0.2f;
+    stamp->Method = eng::Ease::OutBack;
+    tracker.Perfect = perfect;
+}
+
+HintMarker* BuildHintArrow(eng::World& world) {
+    eng::Object* holder = world.CreateObject("HintMarker");
+    holder->SetActive(false);
+    auto* marker = holder->AddComponent<HintMarker>();
+    eng::Object* arrow = holder->CreateChild("HintArrow");
+    arrow->SetActive(false);
+    auto paint = [](eng::MeshRenderer& mesh) {
+        mesh.Tint = HintGold();
+        mesh.Emission = 0.55f;
+        mesh.Shininess = 0.6f;
+        mesh.CastShadow = false;
+    };
+    auto* shaft = arrow->CreateChild("Shaft")->AddComponent<eng::MeshRenderer>();
+    shaft->Shape = eng::MeshShape::RoundedBox;
+    shaft->Size = Vec3(1.0f, 0.16f, 0.2f);
+    shaft->Rounding = 0.07f;
+    paint(*shaft);
+    auto* head = arrow->CreateChild("Head")->AddComponent<eng::MeshRenderer>();
+    head->Shape = eng::MeshShape::Cone;
+    head->Size = Vec3(0.55f, HintMarker::HEAD_LENGTH, 0.55f);
+    // The cone's point is its +y: turned onto the arrow's +x.
+    head->Rotation = glm::angleAxis(-glm::half_pi<float>(), Vec3(0, 0, 1));
+    paint(*head);
+    marker->Arrow = arrow;
+    marker->Shaft = shaft;
+    marker->Head = head;
+    marker->Tip = arrow->CreateChild("Tip");
+    return marker;
+}
+
+}  // namespace
+
+void BuildParContent(eng::World& world, eng::Object& uiRoot, UIController& ui) {
+    auto* tracker = Node(uiRoot, "ParTracker", {0, 0})->AddComponent<ParTracker>();
+
+    eng::UILabel* counter =
+        Label(uiRoot, "MoveCounterLabel", "Moves 0", COUNTER_AT, {320, 50}, 32, Colors::Ink(), DEPTH_HUD);
+    counter->SetEnabled(false);  // shown once play begins
+    counter->GetObject().AddComponent<MoveCounterLabel>()->Tracker = tracker;
+
+    BuildClearLines(ui, *tracker);
+
+    HintMarker* marker = BuildHintArrow(world);
+    // On the reset bar, so it slides in and out with the play buttons.
+    eng::Object& bar = ui.ButtonReset ? ui.ButtonReset->GetObject() : uiRoot;
+    Vec2 at = ui.ButtonReset ? HINT_ON_BAR : Vec2(0, -400);
+    Button(bar, "HintButton", "Button", at, {210, 96}, Colors::Primary(), DEPTH_CONTROLS, "bolt", "Hint", 38)
+        ->AddComponent<HintButton>()
+        ->Marker = marker;
+    marker->GetObject().SetActive(true);
+}
+
+}  // namespace game
