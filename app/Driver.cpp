@@ -203,7 +203,8 @@ LevelPlay PlayLevel(int level, const DriverOptions& options) {
     app.Start();
     pointer.Frames(1);
     auto controller = [&] { return app.World().FindObjectOfType<GameController>(); };
-    for (int i = 0; i < UNTIL_PLAY_FRAMES && !(controller() && controller()->CanPlay()); ++i) pointer.Frames(1);
+    for (int i = 0; i < UNTIL_PLAY_FRAMES && !(controller() && controller()->CanPlay()); ++i)
+        pointer.Frames(1);
     if (!controller() || !controller()->Data()) return result;
 
     Solver solver;

@@ -13,7 +13,9 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/prefs/FilePreferenceStore.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/Widget.h"
 #include "game/board/Block.h"
 #include "game/board/GameController.h"
 #include "game/board/GameData.h"
@@ -127,6 +129,16 @@ nlohmann::json GameApp::State() const {
         {"daily", ui && open(ui->DailyReward)},
         {"skin", ui && open(ui->Skin)},
     };
+
+    // Every button shown now, by name, with the centre of its hit area in screen pixels.
+    json buttons = json::object();
+    for (eng::UIButton* button : world.FindObjectsOfType<eng::UIButton>()) {
+        if (eng::Widget* widget = button->HitWidget()) {
+            eng::Vec2 centre = widget->ScreenCenter();
+            buttons[button->GetObject().Name] = {centre.x, centre.y};
+        }
+    }
+    state["buttons"] = buttons;
 
     state["dialog"] = nullptr;
     if (auto* dialogs = HeadlessDialogs()) {

@@ -39,8 +39,8 @@
 #include "game/shell/UndoButton.h"
 #include "game/shell/VibrateButton.h"
 #include "scenes/BoardContent.h"
-#include "scenes/ParContent.h"
 #include "scenes/DialogOverlay.h"
+#include "scenes/ParContent.h"
 #include "scenes/PluginOverlay.h"
 #include "scenes/SceneAudio.h"
 #include "scenes/SkinCatalog.h"
@@ -63,7 +63,9 @@ constexpr int DEPTH_CONTROLS = 20;
 constexpr int DEPTH_POPUP = 50;
 constexpr int DEPTH_TOKENS = 90;
 
-eng::Color GemColor() { return Rgb(90, 210, 255); }
+eng::Color GemColor() {
+    return Rgb(90, 210, 255);
+}
 
 void BuildPersistentControllers(eng::World& world) {
     // Each scene carries the persistent controllers; copies after the first remove themselves.
@@ -134,8 +136,7 @@ void BuildHud(eng::Object& root, eng::Object*& coinIcon) {
     pop->Method = eng::Ease::OutQuad;
     pop->SetEnabled(false);
     Sprite(*coins, "Back", "Pill", {0, 0}, {210, 78}, Rgb(255, 255, 255, 0.85f), DEPTH_HUD, true);
-    eng::UISprite* gem =
-        Sprite(*coins, "CoinIcon", "Gem", {-74, 2}, {64, 64}, GemColor(), DEPTH_HUD + 1);
+    eng::UISprite* gem = Sprite(*coins, "CoinIcon", "Gem", {-74, 2}, {64, 64}, GemColor(), DEPTH_HUD + 1);
     coinIcon = &gem->GetObject();
     eng::UILabel* count =
         Label(*coins, "GemLabel", "0", {24, 0}, {140, 70}, 40, Colors::Ink(), DEPTH_HUD + 1);

@@ -47,11 +47,13 @@ void PluginOverlay::Update() {
     if (VideoBar) VideoBar->SetActive(video);
     switch (showing) {
         case Overlay::Interstitial:
+            Icon->Text = "gift";
             Title->Text = "A word from our sponsor";
             Message->Text = "Thanks for playing Shuntling!";
             break;
         case Overlay::Video: {
             double left = _manager->VideoSecondsLeft();
+            Icon->Text = "film";
             Title->Text = "Rewarded video";
             Message->Text = "Your reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s";
             if (VideoFill) {
@@ -62,6 +64,7 @@ void PluginOverlay::Update() {
             break;
         }
         case Overlay::RatePrompt:
+            Icon->Text = "star";
             Title->Text = "Enjoying Shuntling?";
             Message->Text = "A rating helps other players find it.";
             break;
@@ -80,7 +83,7 @@ void BuildPluginOverlay(eng::World& world, eng::Object& uiRoot) {
     eng::UISprite* dim = Sprite(*panel, "Dim", "White", {0, 0}, {3000, 3000}, Rgb(20, 16, 40, 0.8f), DEPTH);
     dim->BlocksPointer = true;
     Sprite(*panel, "Card", "Panel", {0, 40}, {620, 520}, Colors::Cream(), DEPTH + 1, true);
-    Icon(*panel, "Icon", "film", {0, 220}, 90, Colors::Accent(), DEPTH + 2);
+    overlay->Icon = Icon(*panel, "Icon", "film", {0, 220}, 90, Colors::Accent(), DEPTH + 2);
     overlay->Title = Label(*panel, "Title", "", {0, 120}, {560, 80}, 46, Colors::Ink(), DEPTH + 2);
     overlay->Message = Label(*panel, "Message", "", {0, 40}, {560, 70}, 32, Colors::Ink(), DEPTH + 2);
     eng::Object* bar = Node(*panel, "VideoBar", {0, -30});

@@ -29,6 +29,7 @@ public:
     eng::Object* Panel = nullptr;
     eng::UILabel* Title = nullptr;
     eng::UILabel* Message = nullptr;
+    eng::UILabel* Icon = nullptr;
     eng::Object* CloseButton = nullptr;  // closes an advert, or a video before its end
     eng::Object* RateButton = nullptr;   // the rating prompt's yes
     eng::Object* LaterButton = nullptr;  // the rating prompt's no

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The first level rendered offscreen (no X server) must match the committed reference picture
+# within a small tolerance.
+#   render-reference.sh BINARY REFERENCE_PNG ARTIFACTS_DIR
+set -euo pipefail
+BIN=$1 REF=$2
+OUT=$(mkdir -p "$3" && readlink -f "$3")
+DATA=$(mktemp -d)
+trap 'rm -rf "$DATA"' EXIT
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true \
+  "$BIN" --window 540x960 --fixed-step --frames 150 --data "$DATA" --screenshot "$OUT/level1.png" >"$OUT/level1.log" 2>&1
+if [ "${UPDATE_REFERENCE:-}" = 1 ]; then cp "$OUT/level1.png" "$REF"; echo "reference updated"; exit 0; fi
+# Root-mean-square difference, 0 (same) to 1.
+rmse=$(compare -metric RMSE "$REF" "$OUT/level1.png" "$OUT/level1-diff.png" 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
+echo "difference from the reference: $rmse"
+python3 -c "import sys; sys.exit(0 if float('$rmse') < 0.02 else 1)" || { echo "the picture differs from the reference"; exit 1; }
