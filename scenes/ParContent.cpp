@@ -23,7 +23,7 @@ constexpr int DEPTH_CONTROLS = 20;
 constexpr int DEPTH_POPUP = 50;
 
 // Layout units, y up from the screen's centre.
-const Vec2 COUNTER_AT{0, 522};     // under the level caption
+const Vec2 COUNTER_AT{0, 518};     // under the level caption
 const Vec2 HINT_ON_BAR{170, 140};  // from the reset bar: centred, above the play buttons
 const float REWARD_Y = -285.0f;    // the clear panel's reward, lifted to make room for the summary
 const Vec2 SUMMARY_AT{0, -347};
@@ -31,6 +31,10 @@ const Vec2 PERFECT_AT{0, -42};  // a badge on the card's top edge
 
 eng::Color HintGold() {
     return Rgb(255, 206, 64);
+}
+// Warmer and deeper than any piece, so the arrow reads against the pet's yellow and the coral blocks.
+eng::Color ArrowColour() {
+    return Rgb(255, 96, 32);
 }
 
 void BuildClearLines(UIController& ui, ParTracker& tracker) {
@@ -63,19 +67,19 @@ HintMarker* BuildHintArrow(eng::World& world) {
     eng::Object* arrow = holder->CreateChild("HintArrow");
     arrow->SetActive(false);
     auto paint = [](eng::MeshRenderer& mesh) {
-        mesh.Tint = HintGold();
-        mesh.Emission = 0.55f;
+        mesh.Tint = ArrowColour();
+        mesh.Emission = 0.45f;
         mesh.Shininess = 0.6f;
         mesh.CastShadow = false;
     };
     auto* shaft = arrow->CreateChild("Shaft")->AddComponent<eng::MeshRenderer>();
     shaft->Shape = eng::MeshShape::RoundedBox;
-    shaft->Size = Vec3(1.0f, 0.16f, 0.2f);
-    shaft->Rounding = 0.07f;
+    shaft->Size = Vec3(1.0f, 0.2f, 0.3f);
+    shaft->Rounding = 0.09f;
     paint(*shaft);
     auto* head = arrow->CreateChild("Head")->AddComponent<eng::MeshRenderer>();
     head->Shape = eng::MeshShape::Cone;
-    head->Size = Vec3(0.55f, HintMarker::HEAD_LENGTH, 0.55f);
+    head->Size = Vec3(0.8f, HintMarker::HEAD_LENGTH, 0.8f);
     // The cone's point is its +y: turned onto the arrow's +x.
     head->Rotation = glm::angleAxis(-glm::half_pi<float>(), Vec3(0, 0, 1));
     paint(*head);

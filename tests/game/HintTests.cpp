@@ -182,14 +182,20 @@ TEST_F(Hints, TheBlockGlowsAndTheArrowEndsWhereTheMoveTakesIt) {
         ASSERT_TRUE(hint.has_value());
         for (float glow : Glow(hint->Entry)) EXPECT_GE(glow, HintMarker::GLOW_LOW);
         ASSERT_TRUE(Arrow()->ActiveInHierarchy());
-        const eng::Vec3 start = Pos(hint->Entry);
+        // The arrow runs from the block's leading face to where that face ends up.
         const eng::Vec3 tip = World().Find("Tip")->Position();
+        auto face = [&] {
+            const float half = BlockOf(hint->Entry)->Width * 0.5f * (hint->WorldDelta < 0 ? -1.0f : 1.0f);
+            const bool alongZ = BlockOf(hint->Entry)->SlidesAlongZ();
+            return Pos(hint->Entry) + (alongZ ? eng::Vec3(0, 0, half) : eng::Vec3(half, 0, 0));
+        };
+        const eng::Vec3 start = face();
         EXPECT_NEAR(glm::length(eng::Vec2(tip.x - start.x, tip.z - start.z)), std::abs(hint->WorldDelta),
                     1e-4f);
 
         Pointer().Drag(hint->Entry, hint->WorldDelta);
-        EXPECT_NEAR(Pos(hint->Entry).x, tip.x, 1e-4f);
-        EXPECT_NEAR(Pos(hint->Entry).z, tip.z, 1e-4f);
+        EXPECT_NEAR(face().x, tip.x, 1e-4f);
+        EXPECT_NEAR(face().z, tip.z, 1e-4f);
         EXPECT_FALSE(Shown().has_value()) << "the move ends the hint";
         EXPECT_FALSE(Arrow()->ActiveInHierarchy());
         EXPECT_EQ(Glows(), own) << "every piece has its own glow back";

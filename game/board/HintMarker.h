@@ -1,0 +1,67 @@
+#pragma once
+// Shows a hint on the board: the block to move glows and an arrow over it points which way and how far;
+// everything goes back as soon as any piece moves or the history changes.
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/board/HintFinder.h"
+
+namespace game {
+
+class GameController;
+
+class HintMarker : public eng::Component {
+public:
+    static constexpr float GLOW_LOW = 0.35f;
+    static constexpr float GLOW_HIGH = 0.9f;
+    static constexpr float GLOW_PULSE = 7.0f;  // radians a second
+    static constexpr float ARROW_LIFT = 0.8f;  // just over the blocks' tops
+    static constexpr float HEAD_LENGTH = 0.6f;
+
+    // Scene-set: the arrow, placed at the block's centre, points along its own +x from the block's
+    // leading face to where that face ends up, so it is exactly as long as the move; its shaft and head
+    // are resized to the move and Tip sits at its point. Hidden until a hint shows.
+    eng::Object* Arrow = nullptr;
+    eng::MeshRenderer* Shaft = nullptr;
+    eng::MeshRenderer* Head = nullptr;
+    eng::Object* Tip = nullptr;
+
+    // Solves the boards as they stand and shows the next move. Asked while a piece is still sliding, it
+    // waits until the board is still. Nothing happens when play is closed or a popup covers the board.
+    void Request();
+    void Hide();
+    const std::optional<HintMove>& Current() const { return _current; }
+    bool Pending() const { return _pending; }
+
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+
+private:
+    bool Ready();
+    bool BoardStill() const;
+    BoardSnapshot Snapshot() const;
+    void SolveAndShow();
+    void Show(const HintMove& move);
+    bool BoardChanged() const;
+    float Glow() const;
+
+    GameController* _controller = nullptr;
+    bool _boardsBuilt = false;  // the level never changes under a controller: its boards are built once
+    HintFinder _finder;
+    std::optional<HintMove> _current;
+    bool _pending = false;
+    std::vector<eng::Vec3> _shownAt;
+    size_t _shownHistory = 0;
+    uint64_t _glowObject = 0;
+    std::vector<std::pair<eng::MeshRenderer*, float>> _glowing;  // with each one's own emission
+    float _clock = 0.0f;
+};
+
+}  // namespace game

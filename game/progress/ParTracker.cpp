@@ -1,0 +1,59 @@
+#include "game/progress/ParTracker.h"
+
+#include "engine/core/World.h"
+#include "game/board/GameController.h"
+#include "game/progress/BestResult.h"
+#include "game/progress/UserData.h"
+
+namespace game {
+
+std::string ParTracker::SummaryText(int moves, std::optional<int> par, std::optional<int> best) {
+    // U+00B7, the middle dot, between the parts.
+    const std::string dot = " \xC2\xB7 ";
+    std::string text = "Moves " + std::to_string(moves);
+    if (par) text += dot + "Par " + std::to_string(*par);
+    if (best) text += dot + "Best " + std::to_string(*best);
+    return text;
+}
+
+void ParTracker::Start() {
+    // Found, never made: Instance() would create a stand-in controller in a scene without one.
+    _controller = GetWorld().FindObjectOfType<GameController>();
+    // The build has settled the stage by now (a level that does not load moves it on).
+    _stage = UserData::GetCurrentStage();
+    _par = ParTable::ForStage(_stage);
+    if (Perfect) Perfect->SetActive(false);
+    if (Summary) Summary->Text = SummaryText(0, Par(), Best());
+}
+
+std::optional<int> ParTracker::Par() const {
+    if (!_par) return std::nullopt;
+    return _par->Total();
+}
+
+int ParTracker::Moves() const {
+    if (_cleared) return _clearedMoves;
+    return _controller ? static_cast<int>(_controller->MoveList.size()) : 0;
+}
+
+std::optional<int> ParTracker::Best() const {
+    return BestResult::Get(LevelNumber());
+}
+
+void ParTracker::LateUpdate() {
+    // The clear ends play and moves the stage on, both in the tween step of the last exit jump; after
+    // that step, in the same frame, the history still holds exactly the moves of the clear.
+    bool playing = _controller && _controller->CanPlay();
+    if (_wasPlaying && !playing && !_cleared && UserData::GetCurrentStage() == _stage + 1) OnClear();
+    _wasPlaying = playing;
+}
+
+void ParTracker::OnClear() {
+    _cleared = true;
+    _clearedMoves = static_cast<int>(_controller->MoveList.size());
+    BestResult::Record(LevelNumber(), _clearedMoves);
+    if (Summary) Summary->Text = SummaryText(_clearedMoves, Par(), Best());
+    if (Perfect) Perfect->SetActive(ClearedAtPar());
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#pragma once
+// Follows the level in play against its par: the moves made, the clear and its moves, the best result
+// kept, and the clear panel's line of moves, par and best with its "Perfect!" badge.
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/ui/UILabel.h"
+#include "game/progress/ParTable.h"
+
+namespace game {
+
+class GameController;
+
+class ParTracker : public eng::Component {
+public:
+    static constexpr const char* PERFECT_TEXT = "Perfect!";
+
+    eng::UILabel* Summary = nullptr;  // the clear panel's "Moves N · Par P · Best B"
+    eng::Object* Perfect = nullptr;   // shown on the clear panel when the clear took exactly par
+
+    // "Moves 12 · Par 12 · Best 12"; the parts that are unknown are left out.
+    static std::string SummaryText(int moves, std::optional<int> par, std::optional<int> best);
+
+    void Start() override;
+    void LateUpdate() override;
+
+    int LevelNumber() const { return _stage + 1; }
+    std::optional<int> Par() const;
+    // The history's length in play; after the clear, the moves the level was cleared in.
+    int Moves() const;
+    std::optional<int> Best() const;
+    bool Cleared() const { return _cleared; }
+    bool ClearedAtPar() const { return _cleared && Par() && _clearedMoves == *Par(); }
+
+private:
+    void OnClear();
+
+    GameController* _controller = nullptr;
+    int _stage = -1;
+    std::optional<LevelPar> _par;
+    bool _wasPlaying = false;
+    bool _cleared = false;
+    int _clearedMoves = 0;
+};
+
+}  // namespace game
