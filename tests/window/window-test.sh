@@ -58,6 +58,12 @@ case "$TEST" in
     echo "picture spread $stddev, pixels changed $moved"
     python3 -c "import sys; sys.exit(0 if float('$stddev') > 0.05 else 1)" || { echo "the picture is blank"; exit 1; }
     [ "${moved%%.*}" -gt 1500 ] || { echo "the block did not move on screen"; exit 1; }
+    # Play has started: the hint button shows the next move of the right board.
+    read -r HX HY < <(printf 'start\nuntil-play\ndrag 0 2\nseconds 1\ndump\n' | "$BIN" --headless --script - |
+      python3 -c 'import json, sys; b = json.load(sys.stdin)["buttons"]["HintButton"]; print(int(b[0]), int(b[1]))')
+    sleep 0.6
+    click "$HX" "$HY"; sleep 0.4
+    shot drag-hint
     ;;
   exit)
     # The dialog's buttons, from the headless game with the same screen size.
