@@ -207,19 +207,13 @@ LevelPlay PlayLevel(int level, const DriverOptions& options) {
         pointer.Frames(1);
     if (!controller() || !controller()->Data()) return result;
 
-    Solver solver;
     for (bool right : {false, true}) {
-        BoardBuildResult built = Board::FromLevel(*controller()->Data(), right);
-        if (!built.Ok()) return result;
-        Solution solution = solver.Solve(*built.Built);
-        if (!solution.Solved()) return result;
-        result.OptimalMoves += solution.Moves;
-        for (const SolverMove& move : solution.Path) {
-            int piece = built.Built->PieceOfEntry(move.Entry);
-            pointer.Drag(move.Entry, built.Built->WorldDelta(static_cast<size_t>(piece), move.Delta));
-            ++result.MovesMade;
-        }
+        int moves = pointer.DragSolution(right);
+        if (moves < 0) return result;
+        result.OptimalMoves += moves;
     }
+    // What the game itself recorded: one history entry per finished drag.
+    result.MovesMade = static_cast<int>(controller()->MoveList.size());
     // The second pet's jump, then the clear sequence up to its panel.
     for (int i = 0; i < 300 && !result.Cleared; ++i) {
         UIController* ui = app.World().FindObjectOfType<UIController>();

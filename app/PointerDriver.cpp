@@ -7,6 +7,8 @@
 #include "engine/ui/Widget.h"
 #include "game/board/Block.h"
 #include "game/board/GameController.h"
+#include "game/board/model/Board.h"
+#include "game/board/model/Solver.h"
 
 namespace game {
 namespace {
@@ -85,6 +87,21 @@ bool PointerDriver::Tap(int index) {
     Release();
     WaitSettled(index);
     return true;
+}
+
+int PointerDriver::DragSolution(bool rightBoard) {
+    GameController* controller = GameController::Instance();
+    if (!controller || !controller->Data()) return -1;
+    BoardBuildResult built = Board::FromLevel(*controller->Data(), rightBoard);
+    if (!built.Ok()) return -1;
+    static thread_local Solver solver;  // keeps its buffers from board to board
+    Solution solution = solver.Solve(*built.Built);
+    if (!solution.Solved()) return -1;
+    for (const SolverMove& move : solution.Path) {
+        int piece = built.Built->PieceOfEntry(move.Entry);
+        Drag(move.Entry, built.Built->WorldDelta(static_cast<size_t>(piece), move.Delta));
+    }
+    return solution.Moves;
 }
 
 void PointerDriver::WaitSettled(int index, int maxFrames) {

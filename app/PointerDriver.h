@@ -32,6 +32,9 @@ public:
     bool Tap(int index);
     // Presses and releases over the centre of the named object's widget. False when it is not shown.
     bool Click(const std::string& name, std::string* why = nullptr);
+    // Drags every move of one board's optimal solution from its start; the number of moves, or -1
+    // when the board cannot be built or solved.
+    int DragSolution(bool rightBoard);
     // Frames until the block is still, at most `maxFrames`.
     void WaitSettled(int index, int maxFrames = 120);
 

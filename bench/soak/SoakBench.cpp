@@ -40,7 +40,6 @@ void BM_SoakThousandLevels(benchmark::State& state) {
         options.QuietLog = true;
         GameApp app(platform, options);
         PointerDriver pointer(app.World(), platform);
-        Solver solver;
         app.Start();
         pointer.Frames(1);
         double startMb = 0;
@@ -50,14 +49,8 @@ void BM_SoakThousandLevels(benchmark::State& state) {
             auto* controller = app.World().FindObjectOfType<GameController>();
             for (int i = 0; i < 600 && !controller->CanPlay(); ++i) pointer.Frames(1);
             if (n == 10) startMb = ResidentMegabytes();  // after the first scenes have warmed up
-            for (bool right : {false, true}) {
-                BoardBuildResult built = Board::FromLevel(*controller->Data(), right);
-                Solution solution = solver.Solve(*built.Built);
-                for (const SolverMove& move : solution.Path) {
-                    int piece = built.Built->PieceOfEntry(move.Entry);
-                    pointer.Drag(move.Entry, built.Built->WorldDelta(static_cast<size_t>(piece), move.Delta));
-                }
-            }
+            pointer.DragSolution(false);
+            pointer.DragSolution(true);
             auto* ui = app.World().FindObjectOfType<UIController>();
             for (int i = 0; i < 400 && !ui->GameClear->ActiveSelf(); ++i) pointer.Frames(1);
             if (!ui->GameClear->ActiveSelf()) break;
