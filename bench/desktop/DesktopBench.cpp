@@ -13,14 +13,21 @@
 namespace {
 
 // Runs the game for `frames` frames; returns wall seconds and the child's peak resident size in MB.
-bool RunGame(int frames, double& seconds, double& peakMb) {
+// With a cold shader cache llvmpipe compiles every shader; a player's later starts find them in
+// Mesa's cache, kept here in a folder of the benchmark's own.
+bool RunGame(int frames, double& seconds, double& peakMb, bool warmCache = false) {
     std::string data = "/tmp/shuntling-bench-" + std::to_string(::getpid());
     auto start = std::chrono::steady_clock::now();
     pid_t child = ::fork();
     if (child == 0) {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+        if (warmCache) {
+            ::setenv("MESA_SHADER_CACHE_DIR", "/tmp/shuntling-bench-shader-cache", 1);
+            ::unsetenv("MESA_SHADER_CACHE_DISABLE");
+        } else {
+            ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+        }
         std::string count = std::to_string(frames);
         ::execl(SHUNTLING_BINARY, SHUNTLING_BINARY, "--window", "540x960", "--fixed-step", "--no-vsync",
                 "--frames", count.c_str(), "--data", data.c_str(), static_cast<char*>(nullptr));
@@ -36,16 +43,25 @@ bool RunGame(int frames, double& seconds, double& peakMb) {
 }
 
 void BM_StartToFirstFrame(benchmark::State& state) {
+    bool warm = state.range(0) != 0;
+    double unused = 0, peakUnused = 0;
+    if (warm) RunGame(1, unused, peakUnused, true);  // fills the cache
     for (auto _ : state) {
         double seconds = 0, peak = 0;
-        if (!RunGame(1, seconds, peak)) {
+        if (!RunGame(1, seconds, peak, warm)) {
             state.SkipWithError("the game did not run");
             return;
         }
         state.SetIterationTime(seconds);
     }
 }
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToFirstFrame)
+    ->ArgName("warm_shader_cache")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_GameFrame540x960(benchmark::State& state) {
     // Frames beyond the first, so start-up cancels out: (T(301) - T(1)) / 300.
