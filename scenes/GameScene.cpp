@@ -402,7 +402,9 @@ void BuildGameScene(eng::World& world) {
     BuildEffects(world, *ui);
     BuildPluginOverlay(world, *uiObject);
     BuildDialogOverlay(world, *uiObject);
-    ui->TimeLabel = nullptr;
+    // The screen controller's time label: part of the HUD, hidden, nothing writes it.
+    ui->TimeLabel = Label(*uiObject, "TimeLabel", "", {0, 520}, {300, 50}, 30, Colors::Ink(), DEPTH_HUD);
+    ui->TimeLabel->GetObject().SetActive(false);
 
     eng::Object* controllerObject = world.CreateObject("GameController");
     controllerObject->SetActive(false);
