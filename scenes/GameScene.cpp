@@ -255,11 +255,12 @@ void BuildDailyReward(eng::Object& root, UIController& ui, eng::Object& coinIcon
 
     eng::Object* claim = Button(*panel, "ClaimButton", "Button", {0, -120}, {360, 120}, Colors::Success(),
                                 DEPTH_POPUP + 3, "check", "Claim", 44);
+    // The video claim shows three times the amount beside its film icon, in its caption.
     eng::Object* video = Button(*panel, "ClaimVideoButton", "Button", {0, -260}, {360, 120}, Colors::Accent(),
-                                DEPTH_POPUP + 3, "film", "", 40);
-    eng::UILabel* times =
-        Label(*video, "Value", "0", {30, 3}, {220, 100}, 44, eng::Color::White(), DEPTH_POPUP + 4);
-    times->GetObject().AddComponent<eng::IgnoreTweenEffected>();
+                                DEPTH_POPUP + 3, "film", "0", 44);
+    eng::Object* value = video->FindChild("Caption");
+    value->Name = "Value";
+    eng::UILabel* times = value->GetComponent<eng::UILabel>();
     auto* attention = claim->AddComponent<eng::TweenScale>();
     attention->From = Vec3(1.0f);
     attention->To = Vec3(1.07f);
