@@ -294,7 +294,7 @@ void BuildSkinScreen(eng::World& world, eng::Object& root, eng::Object& camera, 
     Button(*panel, "SkinBackButton", "Button", {-290, -30}, {100, 100}, Colors::Secondary(), DEPTH_POPUP + 3,
            "back")
         ->AddComponent<SkinBackButton>();
-    Button(*panel, "FreeCoinButton", "Button", {250, -30}, {170, 96}, Colors::Accent(), DEPTH_POPUP + 3,
+    Button(*panel, "FreeCoinButton", "Button", {232, -30}, {220, 96}, Colors::Accent(), DEPTH_POPUP + 3,
            "film", "+100", 34)
         ->AddComponent<FreeCoinButton>();
 
