@@ -154,9 +154,11 @@ TEST_F(Lifecycle, AnExitJumpUnderWayAtAResetIsCountedAfterIt) {
     CustomLevels levels;
     levels.Write(1, NearGoal());
     StartAt(0);
-    Seconds(1.0);
+    Pointer().Tap(2);  // play starts: the reset button comes in
+    Seconds(1.2);
     Pointer().Drag(0, 5.0f);  // returns once settled; the jump has just begun
-    Controller()->ResetGame();
+    ASSERT_TRUE(Pointer().Click("ResetButton"));
+    ASSERT_TRUE(Controller()->MoveList.empty()) << "the reset ran while the pet was in the air";
     Seconds(0.5);
     EXPECT_EQ(Controller()->AtGoalCount(), 1);
 }
@@ -168,6 +170,8 @@ TEST_F(Lifecycle, ResetDuringTheGrowInRestoresEveryObjectsFullSize) {
     App().Start();
     Frames(3);  // growing in
     ASSERT_LT(Entry(0)->LocalScale().x, 1.0f);
+    // No button can reach a reset this early (the reset button comes in only once play starts), so
+    // the controller is asked directly: this pins its own handling of a cut-short grow-in.
     Controller()->ResetGame();
     Seconds(1.0);
     for (size_t i = 0; i < Controller()->AdditionBlockList.size(); ++i)

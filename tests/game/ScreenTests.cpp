@@ -3,6 +3,7 @@
 #include "CustomLevels.h"
 #include "GameFixture.h"
 #include "game/board/GameData.h"
+#include "game/progress/PackedDateTime.h"
 
 namespace game {
 namespace {
@@ -30,11 +31,17 @@ TEST_F(Screens, TitleOpensWithPlayAndTheFirstTouchStartsPlay) {
 }
 
 TEST_F(Screens, APendingDailyRewardHoldsTheTitleBackUntilItCloses) {
-    GameData::DailyReward = true;
+    // Saved 20 minutes before now: the reward panel opens with the scene.
+    eng::WallClock now = _platform.Now();
+    int64_t then = PackedDateTime::LocalTicks(now) - 20 * PackedDateTime::TICKS_PER_MINUTE;
+    Store().SetString("DAILY_REWARD", PackedDateTime::Write(then, now.UtcOffsetSeconds));
     StartAt(0);
     Seconds(0.5);
-    EXPECT_FALSE(Ui()->Help->ActiveSelf());
-    Ui()->HideDailyReward();
+    ASSERT_TRUE(Ui()->DailyReward->ActiveSelf());
+    EXPECT_FALSE(Ui()->Help->ActiveSelf()) << "no title while the reward waits";
+    ASSERT_TRUE(Pointer().Click("ClaimButton"));
+    Seconds(2.1);
+    EXPECT_FALSE(Ui()->DailyReward->ActiveSelf());
     EXPECT_TRUE(Ui()->Help->ActiveSelf());
 }
 

@@ -69,7 +69,8 @@ TEST_F(SlidingBlocks, SnapsToTheGridByTheLastDragDirection) {
         float start = AxisPos(c.Entry);
         DragPath(c.Entry, c.Steps);
         EXPECT_NEAR(AxisPos(c.Entry) - start, c.Expected, 1e-4f);
-        Controller()->ResetGame();
+        Seconds(1.1);  // the reset button's lockout, and its slide in
+        ASSERT_TRUE(Pointer().Click("ResetButton"));
         Seconds(0.6);
     }
 }
