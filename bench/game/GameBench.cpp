@@ -10,6 +10,7 @@
 
 #include "app/GameApp.h"
 #include "app/PointerDriver.h"
+#include "bench/support/RunningGame.h"
 #include "engine/assets/Assets.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/board/GameController.h"
@@ -112,29 +113,6 @@ void BM_HintFindHardestLevel(benchmark::State& state) {
     state.counters["moves_left"] = hint ? hint->MovesLeft : -1;
 }
 BENCHMARK(BM_HintFindHardestLevel)->Unit(benchmark::kMillisecond);
-
-// A new game at a stage, with play open.
-struct RunningGame {
-    eng::HeadlessPlatform Platform;
-    std::unique_ptr<GameApp> App;
-    std::unique_ptr<PointerDriver> Pointer;
-
-    explicit RunningGame(int stage) {
-        GameApp::ResetProcessState();
-        GameOptions options;
-        options.InMemory = true;
-        options.QuietLog = true;
-        App = std::make_unique<GameApp>(Platform, options);
-        Pointer = std::make_unique<PointerDriver>(App->World(), Platform);
-        App->Store().SetInt("CURRENT_STAGE", stage);
-        App->Start();
-        for (int i = 0; i < 600 && !Playing(); ++i) Pointer->Frames(1);
-    }
-    bool Playing() {
-        auto* controller = App->World().FindObjectOfType<GameController>();
-        return controller && controller->CanPlay();
-    }
-};
 
 // The whole press in the running game at the hardest level: reading the pieces, both solves, the glow
 // and the arrow.

@@ -8,6 +8,7 @@
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "app/PointerDriver.h"
+#include "bench/support/RunningGame.h"
 #include "engine/assets/Assets.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/board/GameController.h"
@@ -17,32 +18,9 @@
 namespace game {
 namespace {
 
-struct Session {
-    eng::HeadlessPlatform Platform;
-    std::unique_ptr<GameApp> App;
-    std::unique_ptr<PointerDriver> Pointer;
-
-    explicit Session(int stage) {
-        GameApp::ResetProcessState();
-        GameOptions options;
-        options.InMemory = true;
-        options.QuietLog = true;
-        App = std::make_unique<GameApp>(Platform, options);
-        Pointer = std::make_unique<PointerDriver>(App->World(), Platform);
-        App->Store().SetInt("CURRENT_STAGE", stage);
-        App->Start();
-        for (int i = 0; i < 600; ++i) {
-            Pointer->Frames(1);
-            auto* c = App->World().FindObjectOfType<GameController>();
-            if (c && c->CanPlay()) break;
-        }
-    }
-    GameController& Controller() { return *App->World().FindObjectOfType<GameController>(); }
-};
-
 void BM_GameFrameDuringDrag(benchmark::State& state) {
-    Session session(200);  // one of the fullest boards
-    eng::Object* block = session.Controller().AdditionBlockList[2];
+    RunningGame session(200);  // one of the fullest boards
+    eng::Object* block = session.Controller()->AdditionBlockList[2];
     eng::Vec2 at = session.Pointer->ScreenOf(block->Position() + eng::Vec3(0, 0.6f, 0));
     session.Pointer->Press(at);
     float wiggle = 1.0f;
@@ -67,7 +45,7 @@ BENCHMARK(BM_LevelFileToBoards)->Unit(benchmark::kMicrosecond);
 
 void BM_GameSceneLoad(benchmark::State& state) {
     // The whole reload of "Game" at the end of a frame: every screen, the board and its objects.
-    Session session(200);
+    RunningGame session(200);
     for (auto _ : state) {
         session.App->World().LoadScene("Game");
         session.Platform.Step(session.App->World(), 1);

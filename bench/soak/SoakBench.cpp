@@ -9,6 +9,7 @@
 #include <chrono>
 #include "app/GameApp.h"
 #include "app/PointerDriver.h"
+#include "bench/support/RunningGame.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/HeadlessAudioBackend.h"
 #include "engine/bridge/RecordingPlugin.h"
@@ -33,21 +34,14 @@ double ResidentMegabytes() {
 void BM_SoakThousandLevels(benchmark::State& state) {
     const int levels = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        GameApp::ResetProcessState();
-        eng::HeadlessPlatform platform;
-        GameOptions options;
-        options.InMemory = true;
-        options.QuietLog = true;
-        GameApp app(platform, options);
-        PointerDriver pointer(app.World(), platform);
-        app.Start();
-        pointer.Frames(1);
+        RunningGame game(0);
+        GameApp& app = *game.App;
+        PointerDriver& pointer = *game.Pointer;
         double startMb = 0;
         auto began = std::chrono::steady_clock::now();
         int cleared = 0;
         for (int n = 0; n < levels; ++n) {
-            auto* controller = app.World().FindObjectOfType<GameController>();
-            for (int i = 0; i < 600 && !controller->CanPlay(); ++i) pointer.Frames(1);
+            game.WaitForPlay();
             if (n == 10) startMb = ResidentMegabytes();  // after the first scenes have warmed up
             pointer.DragSolution(false);
             pointer.DragSolution(true);

@@ -15,28 +15,11 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "tests/support/TempFolder.h"
 
 namespace bridge_support {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "shuntling-bridge-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-        _path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
+using TempFolder = test_support::TempFolder;
 
 class BridgeTest : public ::testing::Test {
 protected:

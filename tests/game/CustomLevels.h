@@ -1,8 +1,6 @@
 #pragma once
 // Writes small hand-made levels into a folder of their own and points the asset loader at it.
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,23 +8,18 @@
 #include "engine/assets/Assets.h"
 #include "game/board/model/BoardGeometry.h"
 #include "game/board/model/LevelDataObject.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 
 class CustomLevels {
 public:
-    CustomLevels() {
-        _root = std::filesystem::temp_directory_path() /
-                ("shuntling-levels-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter()));
+    CustomLevels() : _folder("shuntling-levels"), _root(_folder.Path()) {
         std::filesystem::create_directories(_root / "Data");
         _previous = eng::Assets::Root();
         eng::Assets::SetRoot(_root.string());
     }
-    ~CustomLevels() {
-        eng::Assets::SetRoot(_previous);
-        std::error_code ec;
-        std::filesystem::remove_all(_root, ec);
-    }
+    ~CustomLevels() { eng::Assets::SetRoot(_previous); }
     CustomLevels(const CustomLevels&) = delete;
     CustomLevels& operator=(const CustomLevels&) = delete;
 
@@ -40,10 +33,7 @@ public:
     static float Z(int row, int length) { return PieceCentre(FIRST_ROW_Z, row, length); }
 
 private:
-    static int& Counter() {
-        static int counter = 0;
-        return counter;
-    }
+    test_support::TempFolder _folder;
     std::filesystem::path _root;
     std::string _previous;
 };

@@ -1,33 +1,8 @@
 #pragma once
-// A fresh folder under the system temp folder, removed with everything in it at the end.
+// The shared temp folder of the tests, under the name the store's tests and benchmark use.
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <stdexcept>
-#include <string>
-#include <system_error>
+#include "tests/support/TempFolder.h"
 
 namespace prefs_support {
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "shuntling-prefs-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-        _path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
-
+using TempFolder = test_support::TempFolder;
 }  // namespace prefs_support

@@ -172,35 +172,18 @@ const Canvas::ImageTexture* Canvas::LoadImage(const std::string& path) {
     if (it != _images.end()) return it->second.Texture ? &it->second : nullptr;
     ImageTexture& image = _images[path];
     SDL_Surface* loaded = IMG_Load(path.c_str());
-    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
-    if (!rgba) {
+    if (!loaded) {
         Log::Error("Image '" + path + "' could not be loaded: " + IMG_GetError());
         return nullptr;
     }
-    std::vector<uint8_t> pixels(size_t(rgba->w) * size_t(rgba->h) * 4);
-    for (int y = 0; y < rgba->h; ++y) {
-        const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
-        for (int x = 0; x < rgba->w; ++x) {
-            const uint8_t* src = row + size_t(x) * 4;
-            uint8_t* dst = &pixels[(size_t(y) * size_t(rgba->w) + size_t(x)) * 4];
-            unsigned a = src[3];
-            for (int c = 0; c < 3; ++c) dst[c] = uint8_t(src[c] * a / 255);
-            dst[3] = uint8_t(a);
-        }
+    TextTexture texture = UploadSurface(loaded);
+    if (!texture.Texture) {
+        Log::Error("Image '" + path + "' could not be converted: " + SDL_GetError());
+        return nullptr;
     }
-    image.Width = rgba->w;
-    image.Height = rgba->h;
-    SDL_FreeSurface(rgba);
-    glGenTextures(1, &image.Texture);
-    glBindTexture(GL_TEXTURE_2D, image.Texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.Width, image.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    image.Texture = texture.Texture;
+    image.Width = texture.Width;
+    image.Height = texture.Height;
     return &image;
 }
 

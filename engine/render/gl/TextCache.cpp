@@ -68,12 +68,12 @@ const TextTexture* TextCache::Lookup(const std::string& key) {
     return &it->second.Texture;
 }
 
-const TextTexture* TextCache::Store(const std::string& key, SDL_Surface* surface) {
-    if (!surface) return nullptr;
+TextTexture UploadSurface(SDL_Surface* surface) {
+    TextTexture texture;
+    if (!surface) return texture;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(surface);
-    if (!rgba) return nullptr;
-    // Premultiply, so filtering at glyph edges never darkens.
+    if (!rgba) return texture;
     std::vector<uint8_t> pixels(size_t(rgba->w) * size_t(rgba->h) * 4);
     for (int y = 0; y < rgba->h; ++y) {
         const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
@@ -81,13 +81,10 @@ const TextTexture* TextCache::Store(const std::string& key, SDL_Surface* surface
             const uint8_t* src = row + size_t(x) * 4;
             uint8_t* dst = &pixels[(size_t(y) * size_t(rgba->w) + size_t(x)) * 4];
             unsigned a = src[3];
-            dst[0] = uint8_t(src[0] * a / 255);
-            dst[1] = uint8_t(src[1] * a / 255);
-            dst[2] = uint8_t(src[2] * a / 255);
+            for (int c = 0; c < 3; ++c) dst[c] = uint8_t(src[c] * a / 255);
             dst[3] = uint8_t(a);
         }
     }
-    TextTexture texture;
     texture.Width = rgba->w;
     texture.Height = rgba->h;
     SDL_FreeSurface(rgba);
@@ -100,6 +97,12 @@ const TextTexture* TextCache::Store(const std::string& key, SDL_Surface* surface
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+const TextTexture* TextCache::Store(const std::string& key, SDL_Surface* surface) {
+    TextTexture texture = UploadSurface(surface);
+    if (!texture.Texture) return nullptr;
     Entry& entry = _entries[key];
     entry.Texture = texture;
     entry.LastUsed = _frame;

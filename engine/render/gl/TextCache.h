@@ -31,6 +31,10 @@ struct TextTexture {
     int Width = 0, Height = 0;
 };
 
+// Turns a surface into a premultiplied RGBA texture (so filtering at edges never darkens) and frees
+// the surface; an empty texture when there is none or it cannot be converted.
+TextTexture UploadSurface(SDL_Surface* surface);
+
 class TextCache {
 public:
     static constexpr int MIN_SIZE = 4;
