@@ -14,12 +14,15 @@
 #include "game/board/GameController.h"
 #include "game/board/model/Board.h"
 #include "game/board/model/Solver.h"
+#include "game/progress/UserData.h"
 #include "game/shell/UIController.h"
 
 namespace game {
 namespace {
 
-constexpr int UNTIL_PLAY_FRAMES = 600;  // 10 s
+constexpr int UNTIL_PLAY_FRAMES = 600;   // 10 s
+constexpr int UNTIL_CLEAR_FRAMES = 300;  // 5 s
+constexpr int NEXT_PRESS_AGAIN_FRAMES = 90;
 
 class Session {
 public:
@@ -189,9 +192,65 @@ int RunDriver(std::istream& script, std::ostream& out, std::ostream& err, const 
     return 0;
 }
 
-LevelPlay PlayLevel(int level, const DriverOptions& options) {
+namespace {
+// The desktop plug-in's prompt and advert sit over everything until closed, as on a phone.
+bool CloseOverlay(PointerDriver& pointer) {
+    return pointer.Click("OverlayLaterButton") || pointer.Click("OverlayCloseButton");
+}
+}  // namespace
+
+LevelPlay PlayShownLevel(GameApp& app, PointerDriver& pointer) {
     LevelPlay result;
-    result.Level = level;
+    auto controller = [&] { return app.World().FindObjectOfType<GameController>(); };
+    for (int i = 0; i < UNTIL_PLAY_FRAMES && !(controller() && controller()->CanPlay()); ++i)
+        if (!CloseOverlay(pointer)) pointer.Frames(1);
+    // The advert asked for by the last level's next button may come up as this one opens.
+    for (int i = 0; i < 10; ++i)
+        if (!CloseOverlay(pointer)) pointer.Frames(1);
+    if (!controller() || !controller()->Data()) return result;
+    result.Level = UserData::GetCurrentStage() + 1;
+
+    for (bool right : {false, true}) {
+        int moves = pointer.DragSolution(right);
+        if (moves < 0) return result;
+        result.OptimalMoves += moves;
+    }
+    // What the game itself recorded: one history entry per finished drag.
+    if (controller()) result.MovesMade = static_cast<int>(controller()->MoveList.size());
+    // The second pet's jump, then the clear sequence up to its panel.
+    for (int i = 0; i < UNTIL_CLEAR_FRAMES && !result.Cleared; ++i) {
+        UIController* ui = app.World().FindObjectOfType<UIController>();
+        result.Cleared = ui && ui->GameClear && ui->GameClear->ActiveSelf();
+        if (!result.Cleared) pointer.Frames(1);
+    }
+    return result;
+}
+
+bool GoToNextLevel(GameApp& app, PointerDriver& pointer) {
+    eng::World& world = app.World();
+    int loads = world.SceneLoadCount();
+    // A press that a prompt opening at the same moment swallowed is simply made again, as a player
+    // would; the button pays its coins only once.
+    int sincePress = NEXT_PRESS_AGAIN_FRAMES;
+    for (int i = 0; i < UNTIL_PLAY_FRAMES && world.SceneLoadCount() == loads; ++i) {
+        if (CloseOverlay(pointer)) continue;
+        if (sincePress >= NEXT_PRESS_AGAIN_FRAMES && pointer.Click("NextButton")) {
+            sincePress = 0;
+            continue;
+        }
+        ++sincePress;
+        pointer.Frames(1);
+    }
+    return world.SceneLoadCount() != loads;
+}
+
+std::string DescribePlay(const LevelPlay& play) {
+    return "level " + std::to_string(play.Level) + ": moves " + std::to_string(play.MovesMade) +
+           ", optimal " + std::to_string(play.OptimalMoves) + ", " +
+           (play.Cleared ? "cleared" : "NOT CLEARED");
+}
+
+LevelPlay PlayLevel(int level, const DriverOptions& options) {
     GameApp::ResetProcessState();
     eng::HeadlessPlatform platform(options.DataFolder, options.Editor);
     GameOptions game;
@@ -202,24 +261,8 @@ LevelPlay PlayLevel(int level, const DriverOptions& options) {
     PointerDriver pointer(app.World(), platform);
     app.Start();
     pointer.Frames(1);
-    auto controller = [&] { return app.World().FindObjectOfType<GameController>(); };
-    for (int i = 0; i < UNTIL_PLAY_FRAMES && !(controller() && controller()->CanPlay()); ++i)
-        pointer.Frames(1);
-    if (!controller() || !controller()->Data()) return result;
-
-    for (bool right : {false, true}) {
-        int moves = pointer.DragSolution(right);
-        if (moves < 0) return result;
-        result.OptimalMoves += moves;
-    }
-    // What the game itself recorded: one history entry per finished drag.
-    result.MovesMade = static_cast<int>(controller()->MoveList.size());
-    // The second pet's jump, then the clear sequence up to its panel.
-    for (int i = 0; i < 300 && !result.Cleared; ++i) {
-        UIController* ui = app.World().FindObjectOfType<UIController>();
-        result.Cleared = ui && ui->GameClear && ui->GameClear->ActiveSelf();
-        if (!result.Cleared) pointer.Frames(1);
-    }
+    LevelPlay result = PlayShownLevel(app, pointer);
+    result.Level = level;
     return result;
 }
 
@@ -227,8 +270,7 @@ int RunAutoplay(int count, std::ostream& out, const DriverOptions& options, int 
     int failures = 0;
     for (int level = first; level < first + count; ++level) {
         LevelPlay play = PlayLevel(level, options);
-        out << "level " << level << ": moves " << play.MovesMade << ", optimal " << play.OptimalMoves << ", "
-            << (play.Cleared ? "cleared" : "NOT CLEARED") << "\n";
+        out << DescribePlay(play) << "\n";
         out.flush();
         if (!play.Cleared) ++failures;
     }

@@ -6,6 +6,9 @@
 
 namespace game {
 
+class GameApp;
+class PointerDriver;
+
 struct DriverOptions {
     std::string DataFolder;  // empty: saved data in memory
     bool Editor = false;
@@ -28,5 +31,14 @@ LevelPlay PlayLevel(int level, const DriverOptions& options);
 
 // Plays levels first .. first+count-1 with the solver's moves through the pointer; one line per level.
 int RunAutoplay(int count, std::ostream& out, const DriverOptions& options, int first = 1);
+
+// In a running game: waits for play to open on the level shown, drags both boards' solutions and
+// waits for the clear panel.
+LevelPlay PlayShownLevel(GameApp& app, PointerDriver& pointer);
+// From the clear panel: closes what the plug-in shows over the game (rating prompt, advert), presses
+// next and waits until the next level's scene is loaded. False when that does not happen.
+bool GoToNextLevel(GameApp& app, PointerDriver& pointer);
+// The autoplay line of one level.
+std::string DescribePlay(const LevelPlay& play);
 
 }  // namespace game

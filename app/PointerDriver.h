@@ -2,6 +2,7 @@
 // Plays the game as a finger would: presses, moves and releases in screen pixels, frame by frame.
 // The scripted driver, the autoplay and the scene tests all act through it.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -17,9 +18,13 @@ public:
     // and a float hair past a grid line can never push a long block one cell too far.
     static constexpr float SHORTFALL = 0.25f;
 
-    PointerDriver(eng::World& world, eng::HeadlessPlatform& platform) : _world(world), _platform(platform) {}
+    PointerDriver(eng::World& world, eng::HeadlessPlatform& platform)
+        : _world(world), _step([&world, &platform](int n) { platform.Step(world, n); }) {}
+    // Any loop that runs `n` frames of the world (the desktop window's, say).
+    PointerDriver(eng::World& world, std::function<void(int n)> step)
+        : _world(world), _step(std::move(step)) {}
 
-    void Frames(int n) { _platform.Step(_world, n); }
+    void Frames(int n) { _step(n); }
     void Press(eng::Vec2 screen);
     void Move(eng::Vec2 screen);
     void Release();
@@ -44,7 +49,7 @@ private:
     eng::Object* Entry(int index) const;
 
     eng::World& _world;
-    eng::HeadlessPlatform& _platform;
+    std::function<void(int n)> _step;
     eng::Vec2 _pointer{0, 0};
 };
 

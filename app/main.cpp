@@ -12,6 +12,7 @@
 #include "game/services/GameSettings.h"
 
 #ifdef SHUNTLING_HAS_DESKTOP
+#include "app/DesktopAutoplay.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/mixer/MixerAudioBackend.h"
 #include "engine/platform/sdl/RunDesktop.h"
@@ -25,6 +26,7 @@ const char* USAGE =
     "  (no options)           play in a window\n"
     "  --headless --script F  run the game without a window from a script (F or - for standard input)\n"
     "  --headless --autoplay N  play levels 1..N with the solver's moves and print one line per level\n"
+    "  --autoplay N           the window plays N levels by itself (on saved data of its own)\n"
     "  --first-level L        with --autoplay: start at level L\n"
     "  --data DIR             folder of the saved data\n"
     "  --editor               completed videos are simulated at once, as in the editor\n"
@@ -111,7 +113,12 @@ int main(int argc, char** argv) {
     }
     driver.DataFolder = data;
 
-    if (headless || !script.empty() || autoplay > 0) {
+#ifdef SHUNTLING_HAS_DESKTOP
+    bool windowedAutoplay = autoplay > 0 && !headless && script.empty();
+#else
+    bool windowedAutoplay = false;
+#endif
+    if (headless || !script.empty() || (autoplay > 0 && !windowedAutoplay)) {
         if (!script.empty()) {
             if (script == "-") return game::RunDriver(std::cin, std::cout, std::cerr, driver);
             std::ifstream in(script);
@@ -137,6 +144,7 @@ int main(int argc, char** argv) {
                   << "  shuntling --headless --autoplay 5\n";
         return eng::DESKTOP_EXIT_NO_DISPLAY;
     }
+    if (windowedAutoplay) return game::RunDesktopAutoplay(platform, autoplay, firstLevel, std::cout);
     game::GameOptions options;
     options.DataFolder = platform.PersistentDataPath();
     options.RecordingPlugin = false;

@@ -157,6 +157,10 @@ void DesktopNativeManager::EndVideo(const char* result) {
 }
 
 void DesktopNativeManager::ReportEvent(const std::string& name) {
+    if (!_analyticsWritten) {
+        Log::Info("Analytics event '" + name + "' (not written)");
+        return;
+    }
     std::filesystem::path path = AnalyticsPath();
     if (path.empty()) {
         Log::Error("Analytics event '" + name + "' not written: no data folder");

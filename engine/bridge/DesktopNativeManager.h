@@ -44,6 +44,8 @@ public:
     void SetVideoReady(bool ready) { _videoReady = ready; }
     bool BannerShown() const { return _bannerShown; }
     std::filesystem::path AnalyticsPath() const;
+    // Off: events are only logged, never written (a session that is not the player's, like the autoplay).
+    void SetAnalyticsWritten(bool written) { _analyticsWritten = written; }
 
     // The player's choices on the overlays; each is false, doing nothing, when its overlay is not showing.
     bool CloseInterstitial();
@@ -75,6 +77,7 @@ private:
     double _videoLeft = 0.0;
     bool _videoReady = true;
     bool _bannerShown = false;
+    bool _analyticsWritten = true;
     std::shared_ptr<PluginContext> _videoContext;  // of the instance that asked for the video
 };
 

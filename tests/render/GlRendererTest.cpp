@@ -125,6 +125,56 @@ TEST_F(GlRendering, DemoFrameIsNotBlank) {
     EXPECT_TRUE(ink);
 }
 
+TEST(SoftwareRenderers, AreKnownByTheDriversName) {
+    struct Case {
+        const char* Name;
+        bool Software;
+    };
+    for (const Case& c :
+         {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
+          Case{"zink (llvmpipe (LLVM 15.0.6, 256 bits))", true}, Case{"Google SwiftShader", true},
+          Case{"D3D12 (Microsoft Basic Render Driver)", true}, Case{"Software Rasterizer", true},
+          Case{"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", false},
+          Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+          Case{"NVIDIA GeForce GTX 1060/PCIe/SSE2", false}, Case{"", false}})
+        EXPECT_EQ(IsSoftwareRenderer(c.Name), c.Software) << c.Name;
+}
+
+TEST_F(GlRendering, MultisamplingSoftensEdgesAndKeepsEverythingElse) {
+    SKIP_WITHOUT_GL();
+    TopCamera(World());
+    // Turned a little, so its edges cross pixels at a slant.
+    MeshRenderer* piece = Piece(World(), MeshShape::Box, {0, 0, 0}, {4, 1, 3}, {0.9f, 0.3f, 0.2f, 1});
+    piece->Rotation = glm::angleAxis(glm::radians(20.0f), Vec3(0, 1, 0));
+    piece->CastShadow = false;
+    Frame plain = Draw();
+    Renderer().SetSamples(4);
+    if (Renderer().Samples() == 0) GTEST_SKIP() << "this driver offers no multisampling";
+    Frame smooth = Draw();
+    Frame again = Draw();  // the renderer's frame is reused from frame to frame
+    EXPECT_EQ(again.Differences(smooth, 0), 0);
+    // Only pixels on the edges change: the picture is the same, its staircase is blended.
+    int changed = smooth.Differences(plain, 8);
+    EXPECT_GT(changed, 50);
+    EXPECT_LT(changed, plain.Width * plain.Height / 50);
+    Renderer().SetSamples(1);  // one sample is no multisampling
+    EXPECT_EQ(Renderer().Samples(), 0);
+    EXPECT_EQ(Draw().Differences(plain, 0), 0);
+    Renderer().SetSamples(1000);  // clamped to what the driver offers
+    EXPECT_GE(Renderer().Samples(), 4);
+    EXPECT_LE(Renderer().Samples(), 64);
+}
+
+TEST_F(GlRendering, DefaultMultisamplingIsOffOnlyOnSoftwareRenderers) {
+    LogCapture log;
+    SdlPlatformOptions options = HiddenOptions();
+    options.Samples = SdlPlatformOptions::AUTO_SAMPLES;
+    SKIP_WITHOUT_GL(options);
+    bool software = IsSoftwareRenderer(Renderer().RendererName());
+    EXPECT_EQ(Renderer().Samples(), software ? 0 : SdlPlatformOptions::DEFAULT_SAMPLES);
+    EXPECT_EQ(log.Contains("Software renderer: multisampling off"), software);
+}
+
 TEST_F(GlRendering, WorldWithoutCameraShowsTheDefaultGradient) {
     SKIP_WITHOUT_GL();
     Frame frame = Draw();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/render/gl/Icons.h"
 #include "engine/render/gl/PaintedAtlas.h"
 
@@ -25,6 +26,20 @@ TEST_F(PaintedAtlasTest, PaintsTheSpritesTheUiAndEffectsUse) {
         EXPECT_NE(_atlas.Find(name), nullptr) << name;
 }
 
+TEST_F(PaintedAtlasTest, EverySpriteFitsAndTheImageCanBeReleased) {
+    eng::LogCapture log;
+    PaintedAtlas atlas;
+    atlas.Build();
+    EXPECT_FALSE(log.Contains("atlas is full")) << "the atlas is too small for its sprites";
+    const PaintedSprite* white = atlas.Find("White");
+    ASSERT_NE(white, nullptr);
+    atlas.ReleasePixels();
+    EXPECT_TRUE(atlas.Pixels().empty());
+    // Places stay known for drawing from the texture; reading pixels gives nothing instead of a crash.
+    EXPECT_EQ(atlas.Find("White"), white);
+    EXPECT_EQ(atlas.PixelAt(white->X + 1, white->Y + 1).a, 0.0f);
+}
+
 TEST_F(PaintedAtlasTest, SpritesLieInsideTheAtlasWithoutOverlapping) {
     std::vector<const PaintedSprite*> sprites;
     for (const std::string& name : _atlas.Names()) {
@@ -32,8 +47,8 @@ TEST_F(PaintedAtlasTest, SpritesLieInsideTheAtlasWithoutOverlapping) {
         ASSERT_NE(s, nullptr) << name;
         EXPECT_GE(s->X, 0) << name;
         EXPECT_GE(s->Y, 0) << name;
-        EXPECT_LE(s->X + s->Width, PaintedAtlas::SIZE) << name;
-        EXPECT_LE(s->Y + s->Height, PaintedAtlas::SIZE) << name;
+        EXPECT_LE(s->X + s->Width, PaintedAtlas::WIDTH) << name;
+        EXPECT_LE(s->Y + s->Height, PaintedAtlas::HEIGHT) << name;
         if (s->Name == name) sprites.push_back(s);  // aliases share their sprite's place
     }
     for (size_t i = 0; i < sprites.size(); ++i) {
@@ -65,7 +80,7 @@ TEST_F(PaintedAtlasTest, UnknownNamesFallBackToTheRoundedRectangle) {
 
 TEST_F(PaintedAtlasTest, PixelsArePremultiplied) {
     const auto& pixels = _atlas.Pixels();
-    ASSERT_EQ(pixels.size(), size_t(PaintedAtlas::SIZE) * PaintedAtlas::SIZE * 4);
+    ASSERT_EQ(pixels.size(), size_t(PaintedAtlas::WIDTH) * PaintedAtlas::HEIGHT * 4);
     for (size_t i = 0; i < pixels.size(); i += 4)
         for (int c = 0; c < 3; ++c) ASSERT_LE(pixels[i + c], pixels[i + 3]) << "pixel " << i / 4;
 }

@@ -10,7 +10,9 @@ trap 'rm -rf "$DATA"' EXIT
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true \
   "$BIN" --window 540x960 --fixed-step --frames 150 --data "$DATA" --screenshot "$OUT/level1.png" >"$OUT/level1.log" 2>&1
 if [ "${UPDATE_REFERENCE:-}" = 1 ]; then cp "$OUT/level1.png" "$REF"; echo "reference updated"; exit 0; fi
-# Root-mean-square difference, 0 (same) to 1.
-rmse=$(compare -metric RMSE "$REF" "$OUT/level1.png" "$OUT/level1-diff.png" 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
+# Root-mean-square difference, 0 (same) to 1. compare exits 1 for any difference at all, so its
+# status says nothing here; the figure decides.
+rmse=$({ compare -metric RMSE "$REF" "$OUT/level1.png" "$OUT/level1-diff.png" 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p')
+[ -n "$rmse" ] || { echo "compare gave no figure"; exit 1; }
 echo "difference from the reference: $rmse"
 python3 -c "import sys; sys.exit(0 if float('$rmse') < 0.02 else 1)" || { echo "the picture differs from the reference"; exit 1; }

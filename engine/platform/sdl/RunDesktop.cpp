@@ -19,21 +19,37 @@ int RunDesktop(World& world, const SdlPlatformOptions& options, const std::funct
 }
 
 int RunDesktopLoop(SdlPlatform& platform, World& world, const std::function<void(World&)>& boot) {
-    Application* previous = world.App();
+    DesktopRun run(platform, world);
+    if (boot) boot(world);
+    while (run.Frame()) {
+    }
+    return DESKTOP_EXIT_OK;
+}
+
+DesktopRun::DesktopRun(SdlPlatform& platform, World& world)
+    : _platform(platform), _world(world), _previous(world.App()) {
     world.SetApp(&platform);
     world.SetScreenSize(platform.DrawableSize());
     Log::Info("Desktop: " + platform.VideoDriver() + " video, " + platform.GlDescription());
-    if (boot) boot(world);
-    while (platform.PumpEvents(world)) {
-        world.Tick(platform.FrameDelta());
-        platform.Present(world);
-        if (platform.QuitRequested()) break;
-    }
-    platform.FinishRun(world);
+}
+
+DesktopRun::~DesktopRun() {
+    _platform.FinishRun(_world);
     // Objects may still ask the application for things as they go (a last save), so they go first.
-    world.Clear();
-    world.SetApp(previous);
-    return DESKTOP_EXIT_OK;
+    _world.Clear();
+    _world.SetApp(_previous);
+}
+
+bool DesktopRun::Frame() {
+    if (!_running) return false;
+    if (!_platform.PumpEvents(_world)) {
+        _running = false;
+        return false;
+    }
+    _world.Tick(_platform.FrameDelta());
+    _platform.Present(_world);
+    if (_platform.QuitRequested()) _running = false;
+    return _running;
 }
 
 }  // namespace eng

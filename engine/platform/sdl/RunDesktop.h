@@ -11,6 +11,7 @@ namespace eng {
 
 class World;
 class SdlPlatform;
+class Application;
 
 constexpr int DESKTOP_EXIT_OK = 0;
 // The window could not be opened (no display); the message says why.
@@ -26,5 +27,26 @@ int RunDesktop(World& world, const SdlPlatformOptions& options, const std::funct
 // first one), loops with frame times clamped to 0.1 s, writes the --screenshot file, and at the end
 // destroys the world's objects while the platform is still there.
 int RunDesktopLoop(SdlPlatform& platform, World& world, const std::function<void(World&)>& boot);
+
+// The loop's parts, for a caller that drives the frames itself (the windowed autoplay).
+class DesktopRun {
+public:
+    // Makes the platform the world's application and sets the screen size.
+    DesktopRun(SdlPlatform& platform, World& world);
+    // Writes the --screenshot file, destroys the world's objects and gives the world back.
+    ~DesktopRun();
+    DesktopRun(const DesktopRun&) = delete;
+    DesktopRun& operator=(const DesktopRun&) = delete;
+
+    // Events, one tick, one presented frame; false (and no more frames) once quitting.
+    bool Frame();
+    bool Running() const { return _running; }
+
+private:
+    SdlPlatform& _platform;
+    World& _world;
+    Application* _previous;
+    bool _running = true;
+};
 
 }  // namespace eng

@@ -98,18 +98,17 @@ bool SdlPlatform::CreateWindowAndContext(std::string& error) {
     flags |= _options.Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (_options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
-    // From the richest frame down: multisampling and a frame alpha (used by the shadow passes) are
-    // nice to have; the other GL flavour is the last try before drawing nothing.
+    // From the richest frame down: a frame alpha (used by the shadow passes) is nice to have; the
+    // other GL flavour is the last try before drawing nothing. Multisampling is the renderer's own
+    // frame, chosen once the driver is known.
     struct Attempt {
         bool Es;
-        int Samples;
         int Alpha;
     };
     std::vector<Attempt> attempts;
     for (bool es : {_options.Gles, !_options.Gles}) {
-        if (_options.Samples > 0) attempts.push_back({es, _options.Samples, 8});
-        attempts.push_back({es, 0, 8});
-        attempts.push_back({es, 0, 0});
+        attempts.push_back({es, 8});
+        attempts.push_back({es, 0});
     }
     std::string glError;
     for (const Attempt& a : attempts) {
@@ -124,8 +123,8 @@ bool SdlPlatform::CreateWindowAndContext(std::string& error) {
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.Alpha);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.Samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.Samples);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
         _window = SDL_CreateWindow(_options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    _options.Width, _options.Height, flags | SDL_WINDOW_OPENGL);
         if (!_window) {
@@ -185,11 +184,21 @@ bool SdlPlatform::CreateWindowAndContext(std::string& error) {
         Log::Error("The renderer could not start (" + renderError + "): the game runs but draws nothing");
         return true;
     }
+    int samples = _options.Samples;
+    if (samples == SdlPlatformOptions::AUTO_SAMPLES) {
+        // On a CPU rasteriser four samples cost about twice the frame time and tens of megabytes.
+        bool software = IsSoftwareRenderer(_renderer->RendererName());
+        samples = software ? 0 : SdlPlatformOptions::DEFAULT_SAMPLES;
+        if (software) Log::Info("Software renderer: multisampling off (--msaa 4 turns it on)");
+    }
+    _renderer->SetSamples(samples);
     _glDescription = _renderer->Description();
     return true;
 }
 
 void SdlPlatform::Shutdown() {
+    if (_frameFence) glDeleteSync(_frameFence);
+    _frameFence = nullptr;
     if (_renderer) {
         _renderer->Shutdown();
         _renderer.reset();
@@ -477,12 +486,22 @@ void SdlPlatform::Present(World& world) {
             _finalCaptured = true;
         }
         SDL_GL_SwapWindow(_window);
+        WaitForPreviousFrame();
         ++_presented;
     } else if (!_renderer) {
         ++_presented;
     }
     if (_options.Frames > 0 && _presented >= _options.Frames) _quit = true;
     Pace(fps);
+}
+
+void SdlPlatform::WaitForPreviousFrame() {
+    if (_frameFence) {
+        // Flushes too, so a driver that never flushes on its own still gets there.
+        glClientWaitSync(_frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(_frameFence);
+    }
+    _frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void SdlPlatform::Pace(int targetFps) {

@@ -14,6 +14,7 @@
 
 struct SDL_Window;
 union SDL_Event;
+typedef struct __GLsync* GLsync;  // as GL declares it
 
 namespace eng {
 
@@ -80,6 +81,7 @@ private:
     Vec2 ToPixels(float x, float y) const;
     void FlushPointer(World& world);
     void ReleasePointer();
+    void WaitForPreviousFrame();
     void Pace(int targetFps);
     int TargetFps(const World& world) const;
 
@@ -88,6 +90,10 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     std::unique_ptr<GlRenderer> _renderer;
+    // The previous frame's end in the GL command stream. Waiting for it after each swap keeps at most
+    // one frame queued: a swap that does not wait (offscreen, some drivers) would otherwise let frames
+    // and the memory they hold pile up without bound.
+    GLsync _frameFence = nullptr;
     std::string _glDescription;
     std::string _videoDriver;
     std::string _dataFolder;

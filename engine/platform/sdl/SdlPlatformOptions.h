@@ -7,13 +7,15 @@
 namespace eng {
 
 struct SdlPlatformOptions {
+    static constexpr int AUTO_SAMPLES = -1;  // DEFAULT_SAMPLES on a graphics card, none on a software one
+    static constexpr int DEFAULT_SAMPLES = 4;
     int Width = 540;  // window size in screen points (portrait by default)
     int Height = 960;
     bool Fullscreen = false;
     bool Gles = false;  // OpenGL ES 3.0 instead of OpenGL 3.3 core
     bool Vsync = true;
-    int Samples = 4;      // multisampling; 0 for none
-    bool Hidden = false;  // a window nobody sees (tests, benchmarks)
+    int Samples = AUTO_SAMPLES;  // multisampling; 0 for none
+    bool Hidden = false;         // a window nobody sees (tests, benchmarks)
     // Every frame advances exactly one frame of the target rate and nothing waits: repeatable captures.
     bool FixedStep = false;
     int Frames = 0;                // quit by itself after this many presented frames; 0 runs until asked

@@ -132,8 +132,7 @@ void Canvas::NineSlice(const std::string& name, const Rect& rect, Color tint, fl
         Sprite(name, rect, tint);
         return;
     }
-    float size = float(PaintedAtlas::SIZE);
-    NineSliceImage(_atlasTexture, Vec2(size),
+    NineSliceImage(_atlasTexture, Vec2(float(_atlas->Width()), float(_atlas->Height())),
                    Rect{float(info.X), float(info.Y), float(info.Width), float(info.Height)}, info.Border,
                    rect, tint, borderScale);
 }

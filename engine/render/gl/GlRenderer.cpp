@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -61,6 +62,15 @@ bool IsRound(MeshShape shape) {
 
 }  // namespace
 
+bool IsSoftwareRenderer(const std::string& rendererName) {
+    std::string name;
+    for (char c : rendererName) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word :
+         {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "basic render driver"})
+        if (name.find(word) != std::string::npos) return true;
+    return false;
+}
+
 GlRenderer::GlRenderer(RendererSettings settings) : _settings(std::move(settings)) {
     _uiDrawers = {&_sceneParticles, &_widgetDrawer, &_uiParticles};
 }
@@ -83,6 +93,7 @@ bool GlRenderer::Init(std::string& error) {
     _atlas.Build();
     if (!_text.Init(_settings.Fonts, error)) return false;
     if (!_canvas.Init(_atlas, _text, error)) return false;
+    _atlas.ReleasePixels();  // in the canvas's texture now
 
     glGenVertexArrays(1, &_emptyVao);
     glGenBuffers(1, &_instanceVbo);
@@ -113,7 +124,7 @@ bool GlRenderer::Init(std::string& error) {
                                           GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
     while (glGetError() != GL_NO_ERROR) {
     }
-    _frameHasAlpha = alphaBits > 0;
+    _windowHasAlpha = _frameHasAlpha = alphaBits > 0;
     if (!_frameHasAlpha) Log::Info("Frame has no alpha channel: shadow blobs may darken where they overlap");
     _ready = true;
     return true;
@@ -130,6 +141,8 @@ void GlRenderer::Shutdown() {
     glDeleteBuffers(1, &_blobIbo);
     _emptyVao = _instanceVbo = _blobVao = _blobVbo = _blobIbo = 0;
     _blobIboQuads = 0;
+    FreeMultisampleFrame();
+    _samples = 0;
     _canvas.Shutdown();
     _text.Shutdown();
     _meshShader.Release();
@@ -138,16 +151,70 @@ void GlRenderer::Shutdown() {
     _ready = false;
 }
 
+std::string GlRenderer::RendererName() const {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return renderer ? renderer : "";
+}
+
 std::string GlRenderer::Description() const {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::string text = version ? version : "?";
     if (epoxy_is_desktop_gl()) text = "OpenGL " + text;
-    GLint samples = 0;
-    glGetIntegerv(GL_SAMPLES, &samples);
     text += std::string(" on ") + (renderer ? renderer : "?");
-    if (samples > 1) text += ", " + std::to_string(samples) + "x multisampling";
+    if (_samples > 1) text += ", " + std::to_string(_samples) + "x multisampling";
     return text;
+}
+
+void GlRenderer::SetSamples(int samples) {
+    if (!_ready) return;
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    int wanted = std::clamp(samples, 0, std::max(most, 0));
+    if (wanted == 1) wanted = 0;
+    if (wanted != _samples) FreeMultisampleFrame();
+    _samples = wanted;
+}
+
+bool GlRenderer::BindMultisampleFrame(int width, int height) {
+    if (_msFrame && _msWidth == width && _msHeight == height) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _msFrame);
+        return true;
+    }
+    FreeMultisampleFrame();
+    glGenFramebuffers(1, &_msFrame);
+    glGenRenderbuffers(1, &_msColor);
+    glGenRenderbuffers(1, &_msDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _msColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, _msDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, _msFrame);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _msColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _msDepth);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("Multisampling (" + std::to_string(_samples) + "x) is not available here (frame status " +
+                   std::to_string(status) + "); drawing without it");
+        FreeMultisampleFrame();
+        _samples = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    _msWidth = width;
+    _msHeight = height;
+    return true;
+}
+
+void GlRenderer::FreeMultisampleFrame() {
+    if (_msFrame) glDeleteFramebuffers(1, &_msFrame);
+    if (_msColor) glDeleteRenderbuffers(1, &_msColor);
+    if (_msDepth) glDeleteRenderbuffers(1, &_msDepth);
+    _msFrame = _msColor = _msDepth = 0;
+    _msWidth = _msHeight = 0;
 }
 
 void GlRenderer::AddUiDrawer(UiDrawer* drawer) {
@@ -470,7 +537,10 @@ void GlRenderer::Render(World& world, int width, int height) {
     if (!_ready || width <= 0 || height <= 0) return;
     ++_frame;
     if (_frame % 60 == 0) EvictMeshes();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    bool multisampled = _samples > 0 && BindMultisampleFrame(width, height);
+    if (!multisampled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The renderer's own frame always has an alpha channel for the shadow passes.
+    _frameHasAlpha = multisampled || _windowHasAlpha;
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -560,6 +630,12 @@ void GlRenderer::Render(World& world, int width, int height) {
     _canvas.End();
     _stats.Quads = _canvas.QuadCount();
 
+    if (multisampled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _msFrame);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     _text.EndFrame();
 }
 

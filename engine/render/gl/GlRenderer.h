@@ -55,6 +55,10 @@ struct GlMesh {
     uint64_t LastUsed = 0;  // frame number
 };
 
+// Whether a GL_RENDERER string names a rasteriser that runs on the CPU (llvmpipe, softpipe,
+// SwiftShader, Windows' basic render driver...), where every sample of every pixel costs CPU time.
+bool IsSoftwareRenderer(const std::string& rendererName);
+
 class GlRenderer {
 public:
     // Frames a cached mesh may go undrawn before it is freed (sizes that were only passing through).
@@ -73,6 +77,12 @@ public:
 
     // One frame into the current framebuffer of width x height pixels.
     void Render(World& world, int width, int height);
+
+    // Multisampling into a frame of the renderer's own, resolved into the window's at the end of each
+    // frame; 0 draws straight into the window. Chosen after the context exists, when the driver is
+    // known: clamped to what it offers, and 0 (logged) when it cannot make such a frame.
+    void SetSamples(int samples);
+    int Samples() const { return _samples; }
 
     // The frame just drawn (before it is shown): RGBA rows from the top, alpha forced opaque.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
@@ -93,6 +103,8 @@ public:
     bool ShadowsUseFrameAlpha() const { return _frameHasAlpha; }
     // "OpenGL 3.3 ..." or "OpenGL ES 3.0 ...", with the driver's renderer name.
     std::string Description() const;
+    // The driver's GL_RENDERER string.
+    std::string RendererName() const;
 
 private:
     struct Instance {
@@ -126,6 +138,8 @@ private:
     void DrawGuiLabels(World& world);
     void EvictMeshes();
     static void FreeMesh(GlMesh& mesh);
+    bool BindMultisampleFrame(int width, int height);
+    void FreeMultisampleFrame();
 
     RendererSettings _settings;
     bool _ready = false;
@@ -140,6 +154,10 @@ private:
     GLuint _blobVao = 0, _blobVbo = 0, _blobIbo = 0;
     size_t _blobIboQuads = 0;
     bool _frameHasAlpha = false;
+    bool _windowHasAlpha = false;
+    int _samples = 0;
+    GLuint _msFrame = 0, _msColor = 0, _msDepth = 0;
+    int _msWidth = 0, _msHeight = 0;
     Vec3 _fogColor{0.0f};
     std::vector<Draw> _draws;
     std::vector<Instance> _instances;

@@ -76,7 +76,7 @@ float Polygon(const std::vector<Vec2>& v, float x, float y) {
 }  // namespace
 
 void PaintedAtlas::Build() {
-    _pixels.assign(size_t(SIZE) * SIZE * 4, 0);
+    _pixels.assign(size_t(WIDTH) * HEIGHT * 4, 0);
     _sprites.clear();
     _order.clear();
     _cursorX = _cursorY = _rowHeight = 0;
@@ -219,12 +219,12 @@ void PaintedAtlas::Build() {
 }
 
 void PaintedAtlas::Add(const std::string& name, int w, int h, Painter painter, Vec4 border) {
-    if (_cursorX + w + PADDING > SIZE) {
+    if (_cursorX + w + PADDING > WIDTH) {
         _cursorX = 0;
         _cursorY += _rowHeight;
         _rowHeight = 0;
     }
-    if (_cursorY + h + PADDING > SIZE) {
+    if (_cursorY + h + PADDING > HEIGHT) {
         Log::Error("Sprite atlas is full; sprite '" + name + "' left out");
         return;
     }
@@ -234,7 +234,7 @@ void PaintedAtlas::Add(const std::string& name, int w, int h, Painter painter, V
             Paint paint = painter(float(x) + 0.5f, float(y) + 0.5f);
             float a = Saturate(paint.Alpha);
             uint8_t value = static_cast<uint8_t>(std::lround(Saturate(paint.Shade) * a * 255.0f));
-            uint8_t* px = &_pixels[(size_t(y0 + y) * SIZE + size_t(x0 + x)) * 4];
+            uint8_t* px = &_pixels[(size_t(y0 + y) * WIDTH + size_t(x0 + x)) * 4];
             px[0] = px[1] = px[2] = value;
             px[3] = static_cast<uint8_t>(std::lround(a * 255.0f));
         }
@@ -247,8 +247,8 @@ void PaintedAtlas::Add(const std::string& name, int w, int h, Painter painter, V
     info.Height = h;
     info.Border = border;
     float inset = name == "White" ? 2.0f : 0.0f;
-    info.Uv = Vec4((float(x0) + inset) / SIZE, (float(y0) + inset) / SIZE, (float(x0 + w) - inset) / SIZE,
-                   (float(y0 + h) - inset) / SIZE);
+    info.Uv = Vec4((float(x0) + inset) / WIDTH, (float(y0) + inset) / HEIGHT, (float(x0 + w) - inset) / WIDTH,
+                   (float(y0 + h) - inset) / HEIGHT);
     if (!_sprites.count(name)) _order.push_back(name);
     _sprites[name] = info;
     _cursorX += w + PADDING;
@@ -277,8 +277,13 @@ std::vector<std::string> PaintedAtlas::Names() const {
 }
 
 Color PaintedAtlas::PixelAt(int x, int y) const {
-    const uint8_t* px = &_pixels[(size_t(y) * SIZE + size_t(x)) * 4];
+    if (_pixels.empty() || x < 0 || y < 0 || x >= WIDTH || y >= HEIGHT) return Color{0.0f, 0.0f, 0.0f, 0.0f};
+    const uint8_t* px = &_pixels[(size_t(y) * WIDTH + size_t(x)) * 4];
     return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, px[3] / 255.0f};
+}
+
+void PaintedAtlas::ReleasePixels() {
+    std::vector<uint8_t>().swap(_pixels);
 }
 
 }  // namespace eng

@@ -23,7 +23,9 @@ struct PaintedSprite {
 
 class PaintedAtlas {
 public:
-    static constexpr int SIZE = 1024;
+    // Wide and half as tall: the sprites fill about 1020 x 390 pixels.
+    static constexpr int WIDTH = 1024;
+    static constexpr int HEIGHT = 512;
     // The sprite drawn for a name nobody painted.
     static constexpr const char* FALLBACK = "RoundedRect";
 
@@ -35,11 +37,13 @@ public:
     const PaintedSprite& Get(const std::string& name) const;
     std::vector<std::string> Names() const;
 
-    int Width() const { return SIZE; }
-    int Height() const { return SIZE; }
-    // Premultiplied RGBA, rows from the top.
+    int Width() const { return WIDTH; }
+    int Height() const { return HEIGHT; }
+    // Premultiplied RGBA, rows from the top; empty after ReleasePixels.
     const std::vector<uint8_t>& Pixels() const { return _pixels; }
     Color PixelAt(int x, int y) const;
+    // Frees the image once it lives in a texture; the sprites' places stay known.
+    void ReleasePixels();
 
     // Shading of one sprite pixel: straight (not premultiplied) colour and coverage.
     struct Paint {
