@@ -453,6 +453,27 @@ TEST_F(GlRendering, SavingToAMissingFolderFailsWithTheReason) {
     EXPECT_NE(error.find("/nonexistent-folder/x/shot.png"), std::string::npos) << error;
 }
 
+TEST_F(GlRendering, TextTexturesArePaddedToPowersOfTwoAndDrawOnlyThePicture) {
+    SKIP_WITHOUT_GL();
+    TextCache& text = Renderer().Text();
+    auto isPowerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    for (const char* caption : {"Level 1", "Moves 12 / 14", "W", "A rating helps other players find it."}) {
+        for (int size : {12, 32, 64}) {
+            const TextTexture* t = text.Text(FontFace::Bold, size, caption);
+            ASSERT_NE(t, nullptr) << caption;
+            EXPECT_TRUE(isPowerOfTwo(t->TextureWidth) && isPowerOfTwo(t->TextureHeight))
+                << caption << " " << size;
+            EXPECT_GE(t->TextureWidth, t->Width);
+            EXPECT_LT(t->TextureWidth, 2 * t->Width);
+            EXPECT_GE(t->TextureHeight, t->Height);
+            EXPECT_LT(t->TextureHeight, 2 * t->Height);
+            Vec4 uv = t->Uv();
+            EXPECT_FLOAT_EQ(uv.z * float(t->TextureWidth), float(t->Width));
+            EXPECT_FLOAT_EQ(uv.w * float(t->TextureHeight), float(t->Height));
+        }
+    }
+}
+
 TEST_F(GlRendering, TextCacheFreesTextsThatAreNoLongerDrawn) {
     SKIP_WITHOUT_GL();
     TextCache& text = Renderer().Text();

@@ -183,6 +183,8 @@ const Canvas::ImageTexture* Canvas::LoadImage(const std::string& path) {
     image.Texture = texture.Texture;
     image.Width = texture.Width;
     image.Height = texture.Height;
+    image.TextureWidth = texture.TextureWidth;
+    image.TextureHeight = texture.TextureHeight;
     return &image;
 }
 
@@ -205,7 +207,7 @@ void Canvas::Text(const std::string& text, const Rect& area, const TextStyle& st
     // Whole pixels keep the glyphs crisp.
     x = std::round(x);
     y = std::round(y);
-    Vec4 uv(0, 0, 1, 1);
+    Vec4 uv = main->Uv();
     if (style.ShadowOffset != Vec2(0.0f)) {
         Vec2 p = Vec2(x, y) + glm::round(style.ShadowOffset);
         Quad(main->Texture, p, p + Vec2(w, h), uv, style.ShadowColor);
@@ -213,7 +215,7 @@ void Canvas::Text(const std::string& text, const Rect& area, const TextStyle& st
     if (style.Outline > 0) {
         if (const TextTexture* outline = _text->Text(face, style.Size, text, wrap, style.Outline)) {
             Vec2 p(x - float(style.Outline), y - float(style.Outline));
-            Quad(outline->Texture, p, p + Vec2(float(outline->Width), float(outline->Height)), uv,
+            Quad(outline->Texture, p, p + Vec2(float(outline->Width), float(outline->Height)), outline->Uv(),
                  style.OutlineColor);
         }
     }
@@ -227,7 +229,7 @@ void Canvas::Icon(const std::string& name, const Rect& rect, Color tint, float r
     Vec2 centre(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f);
     Vec2 half(float(glyph->Width) * 0.5f, float(glyph->Height) * 0.5f);
     Vec2 p0 = glm::round(centre - half);
-    Quad(glyph->Texture, p0, p0 + half * 2.0f, Vec4(0, 0, 1, 1), tint, rotationDegrees);
+    Quad(glyph->Texture, p0, p0 + half * 2.0f, glyph->Uv(), tint, rotationDegrees);
 }
 
 void Canvas::Image(GLuint texture, const Rect& rect, Vec4 uv, Color tint, float rotationDegrees) {

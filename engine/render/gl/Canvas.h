@@ -71,7 +71,8 @@ public:
     // An image file as a texture (premultiplied), loaded once; null, logged once, when it cannot load.
     struct ImageTexture {
         GLuint Texture = 0;
-        int Width = 0, Height = 0;
+        int Width = 0, Height = 0;                // the picture
+        int TextureWidth = 0, TextureHeight = 0;  // its texture, padded (see UploadSurface)
     };
     const ImageTexture* LoadImage(const std::string& path);
 

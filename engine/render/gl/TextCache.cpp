@@ -68,31 +68,41 @@ const TextTexture* TextCache::Lookup(const std::string& key) {
     return &it->second.Texture;
 }
 
+namespace {
+int PowerOfTwoAtLeast(int n) {
+    int p = 1;
+    while (p < n) p *= 2;
+    return p;
+}
+}  // namespace
+
 TextTexture UploadSurface(SDL_Surface* surface) {
     TextTexture texture;
     if (!surface) return texture;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(surface);
     if (!rgba) return texture;
-    std::vector<uint8_t> pixels(size_t(rgba->w) * size_t(rgba->h) * 4);
+    texture.Width = rgba->w;
+    texture.Height = rgba->h;
+    texture.TextureWidth = PowerOfTwoAtLeast(rgba->w);
+    texture.TextureHeight = PowerOfTwoAtLeast(rgba->h);
+    std::vector<uint8_t> pixels(size_t(texture.TextureWidth) * size_t(texture.TextureHeight) * 4, 0);
     for (int y = 0; y < rgba->h; ++y) {
         const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
         for (int x = 0; x < rgba->w; ++x) {
             const uint8_t* src = row + size_t(x) * 4;
-            uint8_t* dst = &pixels[(size_t(y) * size_t(rgba->w) + size_t(x)) * 4];
+            uint8_t* dst = &pixels[(size_t(y) * size_t(texture.TextureWidth) + size_t(x)) * 4];
             unsigned a = src[3];
             for (int c = 0; c < 3; ++c) dst[c] = uint8_t(src[c] * a / 255);
             dst[3] = uint8_t(a);
         }
     }
-    texture.Width = rgba->w;
-    texture.Height = rgba->h;
     SDL_FreeSurface(rgba);
     glGenTextures(1, &texture.Texture);
     glBindTexture(GL_TEXTURE_2D, texture.Texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width, texture.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.TextureWidth, texture.TextureHeight, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -25,14 +25,23 @@ struct FontFiles {
     std::string Icons = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
 };
 
-// White text with premultiplied alpha; the sprite shader tints it.
+// White text with premultiplied alpha; the sprite shader tints it. The picture is Width x Height
+// pixels in the top-left corner of a texture padded with clear pixels to powers of two.
 struct TextTexture {
     GLuint Texture = 0;
     int Width = 0, Height = 0;
+    int TextureWidth = 0, TextureHeight = 0;
+    // u0, v0, u1, v1 of the picture.
+    Vec4 Uv() const {
+        return Vec4(0.0f, 0.0f, TextureWidth ? float(Width) / float(TextureWidth) : 1.0f,
+                    TextureHeight ? float(Height) / float(TextureHeight) : 1.0f);
+    }
 };
 
 // Turns a surface into a premultiplied RGBA texture (so filtering at edges never darkens) and frees
-// the surface; an empty texture when there is none or it cannot be converted.
+// the surface; an empty texture when there is none or it cannot be converted. Sides are padded to
+// powers of two: a software renderer compiles its shaders anew for each mix of power-of-two and other
+// sides, and one such compile costs tens of milliseconds.
 TextTexture UploadSurface(SDL_Surface* surface);
 
 class TextCache {

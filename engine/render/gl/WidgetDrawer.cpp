@@ -81,9 +81,10 @@ void WidgetDrawer::DrawSprite(World& world, Canvas& canvas, const UISprite& spri
         std::filesystem::path path(frame->Texture);
         if (path.is_relative() && !_assetRoot.empty()) path = std::filesystem::path(_assetRoot) / path;
         if (const Canvas::ImageTexture* image = canvas.LoadImage(path.string())) {
-            Vec2 size(float(image->Width), float(image->Height));
+            Vec2 size(float(image->TextureWidth), float(image->TextureHeight));
             Rect region = frame->Region;
-            if (region.width <= 0 || region.height <= 0) region = {0, 0, size.x, size.y};
+            if (region.width <= 0 || region.height <= 0)
+                region = {0, 0, float(image->Width), float(image->Height)};
             if (sliced && frame->HasBorders()) {
                 Vec4 border(frame->BorderLeft, frame->BorderTop, frame->BorderRight, frame->BorderBottom);
                 canvas.NineSliceImage(image->Texture, size, region, border, rect, sprite.Tint, borderScale);
