@@ -157,6 +157,12 @@ TEST_F(GlRendering, MultisamplingSoftensEdgesAndKeepsEverythingElse) {
     int changed = smooth.Differences(plain, 8);
     EXPECT_GT(changed, 50);
     EXPECT_LT(changed, plain.Width * plain.Height / 50);
+    // A resized window gets a frame of its new size.
+    Renderer().Render(World(), plain.Width / 2, plain.Height / 2);
+    std::vector<uint8_t> half = Renderer().ReadPixels(plain.Width / 2, plain.Height / 2);
+    rendertest::Frame small{plain.Width / 2, plain.Height / 2, half};
+    EXPECT_GT(small.At(small.Width / 2, small.Height / 2).R, 150);  // the piece, in the middle
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     Renderer().SetSamples(1);  // one sample is no multisampling
     EXPECT_EQ(Renderer().Samples(), 0);
     EXPECT_EQ(Draw().Differences(plain, 0), 0);
