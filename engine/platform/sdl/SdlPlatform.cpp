@@ -497,8 +497,10 @@ void SdlPlatform::Present(World& world) {
 
 void SdlPlatform::WaitForPreviousFrame() {
     if (_frameFence) {
-        // Flushes too, so a driver that never flushes on its own still gets there.
-        glClientWaitSync(_frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        // Flushes too, so a driver that never flushes on its own still gets there. A frame that takes
+        // over a second is let go rather than hanging the game on a stuck driver.
+        constexpr GLuint64 ONE_SECOND = 1'000'000'000;
+        glClientWaitSync(_frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, ONE_SECOND);
         glDeleteSync(_frameFence);
     }
     _frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);

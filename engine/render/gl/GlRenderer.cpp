@@ -215,6 +215,7 @@ void GlRenderer::FreeMultisampleFrame() {
     if (_msDepth) glDeleteRenderbuffers(1, &_msDepth);
     _msFrame = _msColor = _msDepth = 0;
     _msWidth = _msHeight = 0;
+    _msResolved = false;
 }
 
 void GlRenderer::AddUiDrawer(UiDrawer* drawer) {
@@ -631,10 +632,27 @@ void GlRenderer::Render(World& world, int width, int height) {
     _stats.Quads = _canvas.QuadCount();
 
     if (multisampled) {
+        bool first = !_msResolved;
+        if (first)
+            while (glGetError() != GL_NO_ERROR) {
+            }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _msFrame);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // OpenGL ES resolves only into a window of the very same format; where it will not, the
+        // frames go straight into the window from the next one on.
+        if (first) {
+            GLenum error = glGetError();
+            _msResolved = error == GL_NO_ERROR;
+            if (!_msResolved) {
+                Log::Error("Multisampling (" + std::to_string(_samples) +
+                           "x) cannot be shown in this window (GL error " + std::to_string(error) +
+                           "); drawing without it");
+                FreeMultisampleFrame();
+                _samples = 0;
+            }
+        }
     }
     _text.EndFrame();
 }

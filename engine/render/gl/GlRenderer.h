@@ -158,6 +158,7 @@ private:
     int _samples = 0;
     GLuint _msFrame = 0, _msColor = 0, _msDepth = 0;
     int _msWidth = 0, _msHeight = 0;
+    bool _msResolved = false;  // a resolve into the window has worked since the frame was made
     Vec3 _fogColor{0.0f};
     std::vector<Draw> _draws;
     std::vector<Instance> _instances;
