@@ -1,14 +1,18 @@
 // The desktop game as a player starts it, offscreen on the software renderer: time from process
-// start to the first presented frame, time per frame of the game scene, and the peak memory of a
-// playing session next to the least any GL program needs here.
+// start to the first presented frame, the median frame time of the game scene, and the peak memory
+// of a playing session next to the least any GL program needs here.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,7 @@ struct Run {
     bool Ok = false;
     double Seconds = 0;
     double PeakMb = 0;  // the child's peak resident size
+    std::string Output;
 };
 
 enum class ShaderCache { Cold, Warm };
@@ -28,8 +33,15 @@ enum class ShaderCache { Cold, Warm };
 Run RunProgram(std::vector<std::string> args, ShaderCache cache = ShaderCache::Cold) {
     Run run;
     auto start = std::chrono::steady_clock::now();
+    std::string outputPath = "/tmp/shuntling-bench-output-" + std::to_string(::getpid());
     pid_t child = ::fork();
     if (child == 0) {
+        int out = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out >= 0) {
+            ::dup2(out, STDOUT_FILENO);
+            ::dup2(out, STDERR_FILENO);
+            ::close(out);
+        }
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (cache == ShaderCache::Warm) {
@@ -50,7 +62,16 @@ Run RunProgram(std::vector<std::string> args, ShaderCache cache = ShaderCache::C
     run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.PeakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     run.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::ifstream output(outputPath);
+    run.Output.assign(std::istreambuf_iterator<char>(output), std::istreambuf_iterator<char>());
+    std::remove(outputPath.c_str());
     return run;
+}
+
+// A figure the game logged after `label`, as in "median 1.36 ms"; negative when it is missing.
+double LoggedFigure(const std::string& output, const std::string& label) {
+    size_t at = output.find(label);
+    return at == std::string::npos ? -1.0 : std::atof(output.c_str() + at + label.size());
 }
 
 std::string DataFolder() {
@@ -88,21 +109,22 @@ BENCHMARK(BM_StartToFirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-// Frames beyond the first, so start-up cancels out: (T(301) - T(1)) / 300. Each presented frame is
-// drawn to its end before the one after the next starts, so this is rendering, not queueing.
+// The median of 300 frames' times as the game measures them (from one present to the next; each
+// frame is drawn to its end before the one after it is presented, so this is drawing, not queueing).
 // Arg: multisampling samples, -1 for the game's own choice (none on a software renderer).
 void BM_GameFrame540x960(benchmark::State& state) {
     std::vector<std::string> extra;
     if (state.range(0) >= 0) extra = {"--msaa", std::to_string(state.range(0))};
     for (auto _ : state) {
-        Run one = RunGame(1, ShaderCache::Cold, extra);
-        Run many = RunGame(301, ShaderCache::Cold, extra);
-        if (!one.Ok || !many.Ok) {
-            state.SkipWithError("the game did not run");
+        Run run = RunGame(301, ShaderCache::Cold, extra);
+        double median = LoggedFigure(run.Output, "median ");
+        if (!run.Ok || median < 0) {
+            state.SkipWithError("the game did not run or logged no frame times");
             return;
         }
-        state.SetIterationTime((many.Seconds - one.Seconds) / 300.0);
-        state.counters["peak_rss_mb"] = many.PeakMb;
+        state.SetIterationTime(median / 1000.0);
+        state.counters["p95_ms"] = LoggedFigure(run.Output, "95th percentile ");
+        state.counters["peak_rss_mb"] = run.PeakMb;
     }
 }
 BENCHMARK(BM_GameFrame540x960)

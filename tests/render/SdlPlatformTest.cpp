@@ -247,8 +247,11 @@ TEST_F(SdlPlatformRun, FramesFlagQuitsAfterThatManyPresentsAndSavesTheLast) {
     EXPECT_EQ(Platform().PresentedFrames(), 3);
     EXPECT_TRUE(std::filesystem::exists(options.Screenshot));
     // Already saved from the last presented frame: the end of the run does not draw it again.
+    LogCapture log;
     Platform().FinishRun(World());
     EXPECT_EQ(Platform().SavedScreenshots(), std::vector<std::string>{options.Screenshot});
+    // A run of a set length is a measurement: the times between its presents are summed up.
+    EXPECT_TRUE(log.Contains("Frame times over 2 frames: median ")) << testing::PrintToString(log.Texts());
 }
 
 TEST_F(SdlPlatformRun, F12SavesAScreenshotIntoTheScreenshotFolder) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -19,8 +20,9 @@ namespace eng {
 namespace {
 
 constexpr int DEFAULT_FPS = 60;
-constexpr double MAX_FRAME_SECONDS = 0.1;  // a long stall (a drag of the window) is not a huge step
-constexpr int SWAP_CHECK_FRAMES = 30;      // frames watched to learn whether the swap really waits
+constexpr double MAX_FRAME_SECONDS = 0.1;    // a long stall (a drag of the window) is not a huge step
+constexpr int SWAP_CHECK_FRAMES = 30;        // frames watched to learn whether the swap really waits
+constexpr size_t MAX_TIMED_FRAMES = 100000;  // frame times kept for the summary of a --frames run
 
 // SDL falls back to these when no real display opens; they count as a display only when asked for.
 bool IsStandInDriver(const std::string& driver) {
@@ -487,6 +489,12 @@ void SdlPlatform::Present(World& world) {
         }
         SDL_GL_SwapWindow(_window);
         WaitForPreviousFrame();
+        // A run of a set length is a measurement: keep each frame's time, from one present to the next.
+        uint64_t presentedAt = SDL_GetPerformanceCounter();
+        if (_options.Frames > 0 && _presented > 0 && _frameSeconds.size() < MAX_TIMED_FRAMES)
+            _frameSeconds.push_back(double(presentedAt - _lastPresent) /
+                                    double(SDL_GetPerformanceFrequency()));
+        _lastPresent = presentedAt;
         ++_presented;
     } else if (!_renderer) {
         ++_presented;
@@ -539,6 +547,17 @@ void SdlPlatform::Pace(int targetFps) {
 }
 
 void SdlPlatform::FinishRun(World& world) {
+    if (_frameSeconds.size() >= 2) {
+        std::vector<double> sorted = _frameSeconds;
+        std::sort(sorted.begin(), sorted.end());
+        auto ms = [&](double q) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2f", sorted[size_t(q * double(sorted.size() - 1))] * 1000.0);
+            return std::string(text);
+        };
+        Log::Info("Frame times over " + std::to_string(sorted.size()) + " frames: median " + ms(0.5) +
+                  " ms, 95th percentile " + ms(0.95) + " ms");
+    }
     if (_options.Screenshot.empty() || _finalCaptured) return;
     _finalCaptured = SaveScreenshot(world, _options.Screenshot);
 }

@@ -119,6 +119,8 @@ private:
     int _swapChecks = 0;
     double _swapSeconds = 0.0;
     int _presented = 0;
+    uint64_t _lastPresent = 0;
+    std::vector<double> _frameSeconds;  // with --frames: the time of each frame after the first
     bool _screenshotRequested = false;  // F12
     bool _finalCaptured = false;
     int _screenshotCounter = 0;
