@@ -21,8 +21,11 @@ echo "== tests"
 ctest --test-dir build/release --output-on-failure -j"$JOBS" --timeout 900
 
 echo "== sanitizers: scene tests and replays"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHUNTLING_SANITIZE=ON -DSHUNTLING_BENCH=OFF \
-  -DSHUNTLING_DESKTOP=OFF -DSHUNTLING_WERROR=$WERROR "-DSHUNTLING_ONLY=engine;game;replay" >/dev/null
+# -O1 with line tables: the sanitizers' usual flags, and compiled in little more than half the time
+# of -O2 -g (this build was a third of the whole run on two cores).
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+  -DSHUNTLING_SANITIZE=ON -DSHUNTLING_BENCH=OFF -DSHUNTLING_DESKTOP=OFF -DSHUNTLING_WERROR=$WERROR \
+  "-DSHUNTLING_ONLY=engine;game;replay" >/dev/null
 cmake --build build/asan -j"$JOBS" --target engine_tests game_tests replay_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j"$JOBS" --timeout 1800
