@@ -23,6 +23,7 @@ namespace {
 constexpr int UNTIL_PLAY_FRAMES = 600;   // 10 s
 constexpr int UNTIL_CLEAR_FRAMES = 300;  // 5 s
 constexpr int NEXT_PRESS_AGAIN_FRAMES = 90;
+constexpr int ADVERT_WATCH_FRAMES = 10;  // after play opens, for an advert that comes up late
 
 class Session {
 public:
@@ -205,7 +206,7 @@ LevelPlay PlayShownLevel(GameApp& app, PointerDriver& pointer) {
     for (int i = 0; i < UNTIL_PLAY_FRAMES && !(controller() && controller()->CanPlay()); ++i)
         if (!CloseOverlay(pointer)) pointer.Frames(1);
     // The advert asked for by the last level's next button may come up as this one opens.
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < ADVERT_WATCH_FRAMES; ++i)
         if (!CloseOverlay(pointer)) pointer.Frames(1);
     if (!controller() || !controller()->Data()) return result;
     result.Level = UserData::GetCurrentStage() + 1;
