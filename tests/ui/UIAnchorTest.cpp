@@ -9,14 +9,8 @@ namespace {
 
 using eng::Rect;
 using eng::Vec2;
+using uitest::ExpectRect;
 using uitest::UiWorld;
-
-void ExpectRect(const Rect& r, float x, float y, float w, float h, float eps = 0.01f) {
-    EXPECT_NEAR(r.x, x, eps);
-    EXPECT_NEAR(r.y, y, eps);
-    EXPECT_NEAR(r.width, w, eps);
-    EXPECT_NEAR(r.height, h, eps);
-}
 
 TEST(UIAnchor, TopStripSpansTheRootFromItsBottomOffsetToFiftyPastItsTop) {
     struct Case {

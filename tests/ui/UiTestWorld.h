@@ -2,6 +2,8 @@
 // A world with a layout root on a 750 x 1334 screen (one pixel per layout unit), and builders for
 // the widgets the UI tests need.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 
@@ -16,6 +18,13 @@
 namespace uitest {
 
 constexpr double FRAME = 1.0 / 60.0;
+
+inline void ExpectRect(const eng::Rect& r, float x, float y, float w, float h, float eps = 0.01f) {
+    EXPECT_NEAR(r.x, x, eps);
+    EXPECT_NEAR(r.y, y, eps);
+    EXPECT_NEAR(r.width, w, eps);
+    EXPECT_NEAR(r.height, h, eps);
+}
 
 // Counts the click notifications its object receives.
 class ClickCounter : public eng::Component, public eng::ClickHandler {
