@@ -38,11 +38,12 @@ void Object::PropagateActivation(bool becameActive) {
             Component& c = *_components[i];
             if (c._destroyed) continue;
             if (!c._awoken) _world->Awaken(c);
-            if (!ActiveInHierarchy()) return;  // a callback switched us off again
+            if (!ActiveInHierarchy() || _destroyPending) return;  // a callback switched us off or removed us
             _world->Enable(c);
         }
         for (size_t i = 0; i < _children.size(); ++i)
-            if (_children[i]->_activeSelf && ActiveInHierarchy()) _children[i]->PropagateActivation(true);
+            if (_children[i]->_activeSelf && ActiveInHierarchy() && !_destroyPending)
+                _children[i]->PropagateActivation(true);
     } else {
         for (size_t i = 0; i < _components.size(); ++i) _world->Disable(*_components[i]);
         for (size_t i = 0; i < _children.size(); ++i)

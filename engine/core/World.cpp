@@ -67,6 +67,19 @@ void World::Destroy(Object* object) {
     };
     mark(*object);
     _pendingDestroy.push_back(object->Id());
+    // Removed while waking up (a later copy of a persistent controller removing itself): the tree goes
+    // quiet at once, so it never takes a first frame, an update or an event before it is gone.
+    for (const Object* waking : _awakening) {
+        for (const Object* o = waking; o; o = o->_parent) {
+            if (o != object) continue;
+            std::function<void(Object&)> quiet = [&](Object& node) {
+                for (auto& c : node._components) Disable(*c);
+                for (auto& child : node._children) quiet(*child);
+            };
+            quiet(*object);
+            return;
+        }
+    }
 }
 
 Object* World::FindById(uint64_t objectId) const {
@@ -119,11 +132,14 @@ std::unique_ptr<Object> World::Detach(Object* object) {
 
 void World::Awaken(Component& c) {
     c._awoken = true;
+    _awakening.push_back(c._object);
     c.Awake();
+    _awakening.pop_back();
 }
 
 void World::Enable(Component& c) {
-    if (c._running || !c._enabled || c._destroyed) return;
+    // An object on its way out is never switched on again.
+    if (c._running || !c._enabled || c._destroyed || c._object->_destroyPending) return;
     if (!c._object->ActiveInHierarchy()) return;
     c._running = true;
     c.OnEnable();

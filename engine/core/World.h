@@ -70,7 +70,8 @@ public:
     Object* CreateObject(const std::string& name, Object* parent = nullptr);
     // A new tree built by the template, placed at a world position under a parent, then activated.
     Object* Instantiate(const Template& tmpl, Vec3 worldPosition, Quat rotation, Object* parent);
-    // Removal at the end of the frame.
+    // Removal at the end of the frame; an object removed during its own Awake (or a parent's) is
+    // switched off at once and gets no first frame, update or event before it goes.
     void Destroy(Object* object);
     bool IsAlive(uint64_t objectId) const { return _alive.count(objectId) != 0; }
     Object* FindById(uint64_t objectId) const;
@@ -208,6 +209,8 @@ private:
     std::unordered_map<uint64_t, Object*> _alive;
     std::vector<uint64_t> _pendingDestroy;
     std::vector<Component*> _frameComponents;
+    // Objects whose components are inside Awake right now, innermost last.
+    std::vector<Object*> _awakening;
     mutable std::vector<Object*> _collectStack;
     std::map<std::string, SceneBuilder> _scenes;
     std::string _activeScene;

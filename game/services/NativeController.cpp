@@ -5,7 +5,7 @@
 namespace game {
 
 void NativeController::Awake() {
-    KeepFirstPersistent();
+    _isCopy = KeepFirstPersistent();
     // Set again by a copy that has just removed itself, as by the first.
     GetWorld().SetTargetFrameRate(TARGET_FRAME_RATE);
     eng::MessageReceivers::Register(GetObject(), "OnVideoCompleteNative",
@@ -13,6 +13,8 @@ void NativeController::Awake() {
 }
 
 void NativeController::Start() {
+    // One plug-in for the run: a copy that removed itself never makes one, whatever the engine runs.
+    if (_isCopy || _androidPlugin) return;
     _androidPlugin = eng::Bridge::Of(GetWorld()).New(PLUGIN_CLASS);
 }
 

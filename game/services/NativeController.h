@@ -35,6 +35,7 @@ public:
 
 private:
     eng::JavaObject _androidPlugin;
+    bool _isCopy = false;
 };
 
 // Share and rating operations that do nothing on this platform.

@@ -13,7 +13,12 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class LifecycleTest : public WorldTest {};
+class Listener;
+
+class LifecycleTest : public WorldTest {
+protected:
+    Listener* AddListener(eng::Object& object, const std::string& label);
+};
 
 TEST_F(LifecycleTest, RunsCallbacksInLifecycleOrderOverAnObjectsLife) {
     eng::Object* object = _world.CreateObject("Block");
@@ -270,6 +275,95 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(_world.FindById(victimId), nullptr);
     EXPECT_EQ(_world.Find("Child"), nullptr);
     EXPECT_EQ(_world.RootCount(), 1u);
+}
+
+// A probe that also writes the events the world sends to running components.
+class Listener : public Probe {
+public:
+    Listener(Journal& journal, const std::string& label) : Probe(journal, label), _j(&journal), _l(label) {
+        RecordFrames = true;
+    }
+    void OnApplicationPause(bool paused) override { _j->Add(_l + (paused ? ".Pause" : ".Resume")); }
+    void OnGUI(eng::Gui& /*gui*/) override { _j->Add(_l + ".OnGUI"); }
+
+private:
+    Journal* _j;
+    std::string _l;
+};
+
+// Removes its own object while waking, as a later copy of a one-per-run controller does.
+class SelfRemover : public Listener {
+public:
+    using Listener::Listener;
+    void Awake() override {
+        Listener::Awake();
+        GetWorld().Destroy(&GetObject());
+    }
+};
+
+Listener* LifecycleTest::AddListener(eng::Object& object, const std::string& label) {
+    return object.AddComponent<Listener>(_journal, label);
+}
+
+TEST_F(LifecycleTest, ObjectDestroyedInItsOwnAwakeGetsNoFrameNoUpdateAndNoEvent) {
+    // Built as a scene builds it: switched off, components added, then switched on.
+    eng::Object* copy = _world.CreateObject("Copy");
+    copy->SetActive(false);
+    AddListener(*copy, "before");
+    copy->AddComponent<SelfRemover>(_journal, "doomed");
+    AddListener(*copy, "after");
+    AddListener(*copy->CreateChild("Child"), "child");
+    eng::Object* survivor = _world.CreateObject("Survivor");
+    AddListener(*survivor, "survivor");
+    _journal.Take();
+
+    copy->SetActive(true);
+    // What woke before it is switched off again at once; what comes after it never wakes.
+    EXPECT_THAT(_journal.Take(),
+                ElementsAre("before.Awake", "before.OnEnable", "doomed.Awake", "before.OnDisable"));
+
+    _world.QueuePause(true);
+    eng::Gui gui;
+    _world.RunGui(gui);
+    Frames();
+    EXPECT_THAT(_journal.Take(),
+                ElementsAre("survivor.OnGUI", "survivor.Pause", "survivor.Start", "survivor.Update",
+                            "survivor.LateUpdate", "before.OnDestroy", "doomed.OnDestroy"));
+    EXPECT_EQ(_world.Find("Copy"), nullptr);
+    EXPECT_EQ(_world.Find("Child"), nullptr);
+}
+
+TEST_F(LifecycleTest, ComponentThatDestroysItsLiveObjectInAwakeQuietsTheObjectAtOnce) {
+    // The on-demand way: a component added to an object that is already live.
+    eng::Object* holder = _world.CreateObject("Holder");
+    AddListener(*holder, "live");
+    Frames();
+    _journal.Take();
+
+    holder->AddComponent<SelfRemover>(_journal, "doomed");
+    EXPECT_THAT(_journal.Take(), ElementsAre("doomed.Awake", "live.OnDisable"));
+    _world.QueuePause(true);
+    Frames(2);
+    EXPECT_THAT(_journal.Take(), ElementsAre("live.OnDestroy", "doomed.OnDestroy"));
+    EXPECT_EQ(_world.RootCount(), 0u);
+}
+
+TEST_F(LifecycleTest, ObjectDestroyedByAnotherDuringAwakeStillFinishesItsFrame) {
+    // Only its own waking quiets an object at once; a neighbour removed from an Awake goes at the end
+    // of the frame, like any other removal.
+    eng::Object* neighbour = _world.CreateObject("Neighbour");
+    AddListener(*neighbour, "neighbour");
+    Frames();
+    _journal.Take();
+    eng::Object* other = _world.CreateObject("Other");
+    other->SetActive(false);
+    AddListener(*other, "other")->AwakeHook = [&] { _world.Destroy(neighbour); };
+    other->SetActive(true);
+    Frames();
+    EXPECT_THAT(_journal.Take(),
+                ElementsAre("other.Awake", "other.OnEnable", "other.Start", "neighbour.Update",
+                            "other.Update", "neighbour.LateUpdate", "other.LateUpdate", "neighbour.OnDisable",
+                            "neighbour.OnDestroy"));
 }
 
 TEST_F(LifecycleTest, DestroyingANeverActivatedObjectSkipsItsCallbacks) {

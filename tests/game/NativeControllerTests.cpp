@@ -59,5 +59,20 @@ TEST_F(Bridge, TheFrameRateTargetIsSixtyAndACopyLeavesTheFirstBridgeInPlace) {
     EXPECT_TRUE(first->HasPlugin());
 }
 
+TEST_F(Bridge, OnePlugInServesTheWholeRun) {
+    StartAt(0);
+    EXPECT_EQ(Plugin().InstanceCount(), 1);
+    NativeController* first = NativeController::Instance();
+    for (int reload = 1; reload <= 3; ++reload) {
+        ASSERT_TRUE(Pointer().Click("HomeButton"));
+        UntilPlay();
+        EXPECT_EQ(Plugin().InstanceCount(), 1) << "after reload " << reload;
+    }
+    EXPECT_EQ(NativeController::Instance(), first);
+    // The one plug-in still takes the calls.
+    first->ShowIntersititalAds();
+    EXPECT_EQ(Plugin().CallCount("ShowInterstitialAds"), 1u);
+}
+
 }  // namespace
 }  // namespace game

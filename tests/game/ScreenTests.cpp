@@ -81,6 +81,23 @@ TEST_F(Screens, BackKeyOpensTheDialogUnderAPopupAndEveryPressOpensAnother) {
     EXPECT_EQ(Dialogs().OpenCount(), 2u);
 }
 
+TEST_F(Screens, OneBackPressRightAfterAReloadOpensOneDialog) {
+    StartAt(0);
+    for (int reload = 1; reload <= 3; ++reload) {
+        SCOPED_TRACE(reload);
+        int loads = World().SceneLoadCount();
+        size_t open = Dialogs().OpenCount();
+        ASSERT_TRUE(Pointer().Click("HomeButton"));
+        ASSERT_EQ(World().SceneLoadCount(), loads + 1);
+        // The new scene's own navigator has just removed itself; the key is pressed in its first frame.
+        World().QueueKeyDown(eng::KeyCode::Escape);
+        Frames(1);
+        EXPECT_EQ(Dialogs().OpenCount(), open + 1);
+        ASSERT_TRUE(Dialogs().Answer(eng::DialogResult::Positive));
+        UntilPlay();
+    }
+}
+
 TEST_F(Screens, SkippingTheLastLevelGoesOnFromLevel161) {
     StartAt(319);
     Pointer().Tap(2);  // play starts: the skip button comes in
