@@ -46,16 +46,19 @@ void SoundBindings::OnDisable() {
 
 void SoundBindings::Start() {
     SoundController::Instance()->ResumeBackground();
-    for (eng::UIButton* button : GetWorld().FindObjectsOfType<eng::UIButton>()) {
-        int token = button->Clicked.Add([] { SoundController::Instance()->PlayButton(); });
-        _buttons.emplace_back(button, token);
-    }
+    // Every button there is, shown or not: the title, the popups and the skin screen come in later.
+    GetWorld().ForEachObject([this](eng::Object& object) {
+        for (eng::UIButton* button : object.GetComponents<eng::UIButton>()) {
+            int token = button->Clicked.Add([] { SoundController::Instance()->PlayButton(); });
+            _buttons.push_back({object.Id(), button, token});
+        }
+    });
 }
 
 void SoundBindings::OnDestroy() {
-    // The buttons belong to the same scene; those still alive drop the handler.
-    for (auto& [button, token] : _buttons)
-        if (GetWorld().IsAlive(button->GetObject().Id())) button->Clicked.Remove(token);
+    // Those still alive (a persistent object's, or the scene's while it is torn down) drop the handler.
+    for (const PressBinding& b : _buttons)
+        if (GetWorld().IsAlive(b.Object)) b.Button->Clicked.Remove(b.Token);
     _buttons.clear();
 }
 

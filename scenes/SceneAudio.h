@@ -2,8 +2,8 @@
 // The game's sounds as scene content: the clips of the sound player, the music's start, and which
 // moments play which effect.
 
+#include <cstdint>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -34,7 +34,12 @@ private:
     void OnCoin();
     void OnClear();
 
-    std::vector<std::pair<eng::UIButton*, int>> _buttons;
+    struct PressBinding {
+        uint64_t Object;
+        eng::UIButton* Button;
+        int Token;
+    };
+    std::vector<PressBinding> _buttons;
     std::unordered_map<uint64_t, bool> _atGoal;
     std::unordered_map<uint64_t, bool> _atBound;
 };
