@@ -5,6 +5,7 @@
 #include "game/board/GameData.h"
 #include "game/progress/GemTokenFlight.h"
 #include "game/services/NativeController.h"
+#include "game/services/VideoRequest.h"
 #include "game/shell/UIController.h"
 
 namespace game {
@@ -19,6 +20,8 @@ void ClaimDailyRewardButton::OnEnable() {
 }
 
 void ClaimDailyRewardButton::OnDisable() {
+    // A video still waiting pays nothing once the panel has closed.
+    VideoRequest::Drop(GetObject());
     // The panel closing hands both buttons back ready for the next reward.
     EnableButton();
     _claimed = false;
@@ -26,7 +29,7 @@ void ClaimDailyRewardButton::OnDisable() {
 }
 
 void ClaimDailyRewardButton::OnDestroy() {
-    NativeController::OnVideoComplete.Remove(this, &ClaimDailyRewardButton::OnVideoComplete);
+    VideoRequest::Drop(GetObject());
 }
 
 void ClaimDailyRewardButton::OnClickButton() {
@@ -35,22 +38,22 @@ void ClaimDailyRewardButton::OnClickButton() {
         InstantiateInCircle(GameData::DailyRewardValue);
         return;
     }
-    NativeController* native = NativeController::Instance();
-    if (!native->CanShowVideo()) return;
-    // A second press while the first video still runs must not make one video pay twice.
-    if (NativeController::OnVideoComplete.Count(this, &ClaimDailyRewardButton::OnVideoComplete) == 0)
-        NativeController::OnVideoComplete.Add(this, &ClaimDailyRewardButton::OnVideoComplete);
-    native->ShowVideoAds();
+    if (!NativeController::Instance()->CanShowVideo()) return;
+    VideoRequest::Ask(*this, [this] { OnVideoComplete(); });
 }
 
 void ClaimDailyRewardButton::OnVideoComplete() {
+    // Paid at most once per panel, whatever reports arrive.
+    if (_claimed) return;
     InstantiateInCircle(VIDEO_FACTOR * GameData::DailyRewardValue);
-    NativeController::OnVideoComplete.Remove(this, &ClaimDailyRewardButton::OnVideoComplete);
 }
 
 void ClaimDailyRewardButton::InstantiateInCircle(int howMany) {
     DisableButton();
     if (OtherButton) OtherButton->SetIsEnabled(false);
+    // Whichever claim pays, a video the other one still waits for pays nothing.
+    VideoRequest::Drop(GetObject());
+    if (OtherButton) VideoRequest::Drop(OtherButton->GetObject());
     _claimed = true;
     GemTokenFlight::Pay(GetObject(), Target, GemPrefab, Goal, howMany,
                         [] { UIController::Instance()->HideDailyReward(); });

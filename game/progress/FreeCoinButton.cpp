@@ -2,25 +2,25 @@
 
 #include "game/progress/UserData.h"
 #include "game/services/NativeController.h"
+#include "game/services/VideoRequest.h"
 
 namespace game {
 
 void FreeCoinButton::OnClickButton() {
-    NativeController* native = NativeController::Instance();
-    if (!native->CanShowVideo()) return;
-    // One subscription however often it is pressed, so one watched video pays once.
-    if (NativeController::OnVideoComplete.Count(this, &FreeCoinButton::OnVideoComplete) == 0)
-        NativeController::OnVideoComplete.Add(this, &FreeCoinButton::OnVideoComplete);
-    native->ShowVideoAds();
+    if (!NativeController::Instance()->CanShowVideo()) return;
+    VideoRequest::Ask(*this, [this] { OnVideoComplete(); });
 }
 
 void FreeCoinButton::OnVideoComplete() {
-    NativeController::OnVideoComplete.Remove(this, &FreeCoinButton::OnVideoComplete);
     UserData::SetTotalCoin(UserData::TotalCoin() + FREE_COINS);
 }
 
+void FreeCoinButton::OnDisable() {
+    VideoRequest::Drop(GetObject());
+}
+
 void FreeCoinButton::OnDestroy() {
-    NativeController::OnVideoComplete.Remove(this, &FreeCoinButton::OnVideoComplete);
+    VideoRequest::Drop(GetObject());
 }
 
 }  // namespace game

@@ -10,7 +10,9 @@ public:
     static constexpr int FREE_COINS = 100;
 
     void OnClickButton() override;
+    // The reward of this button's watched video.
     void OnVideoComplete();
+    void OnDisable() override;
     void OnDestroy() override;
 };
 

@@ -1,7 +1,7 @@
 #include "game/progress/SkipButton.h"
 
 #include "game/board/GameController.h"
-#include "game/services/NativeController.h"
+#include "game/services/VideoRequest.h"
 
 namespace game {
 
@@ -11,19 +11,20 @@ void SkipButton::OnClickButton() {
 }
 
 void SkipButton::OnMovieAdsComplete() {
-    // One subscription however often it is pressed, so one watched video skips one level.
-    if (NativeController::OnVideoComplete.Count(this, &SkipButton::OnVideoComplete) == 0)
-        NativeController::OnVideoComplete.Add(this, &SkipButton::OnVideoComplete);
-    NativeController::Instance()->ShowVideoAds();
+    // Asked on every press, ready or not: the plug-in decides.
+    VideoRequest::Ask(*this, [this] { OnVideoComplete(); });
 }
 
 void SkipButton::OnVideoComplete() {
     GameController::Instance()->Skip();
-    NativeController::OnVideoComplete.Remove(this, &SkipButton::OnVideoComplete);
+}
+
+void SkipButton::OnDisable() {
+    VideoRequest::Drop(GetObject());
 }
 
 void SkipButton::OnDestroy() {
-    NativeController::OnVideoComplete.Remove(this, &SkipButton::OnVideoComplete);
+    VideoRequest::Drop(GetObject());
 }
 
 }  // namespace game

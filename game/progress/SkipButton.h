@@ -9,7 +9,9 @@ class SkipButton : public ButtonAssisstant {
 public:
     void OnClickButton() override;
     void OnMovieAdsComplete();
+    // The reward of this button's watched video.
     void OnVideoComplete();
+    void OnDisable() override;
     void OnDestroy() override;
 };
 

@@ -1,6 +1,7 @@
 #include "game/services/NativeController.h"
 
 #include "engine/bridge/MessageReceivers.h"
+#include "game/services/VideoRequest.h"
 
 namespace game {
 
@@ -49,7 +50,12 @@ void NativeController::ShowRatePopup() {
 }
 
 void NativeController::OnVideoCompleteNative(const std::string& result) {
-    if (result == "true") OnVideoComplete.Raise();
+    if (result == "true") {
+        OnVideoComplete.Raise();
+        return;
+    }
+    // Closed early or failed: the video that was asked for is over and pays nobody, ever.
+    VideoRequest::End();
 }
 
 }  // namespace game

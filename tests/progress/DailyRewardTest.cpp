@@ -4,6 +4,7 @@
 #include "engine/ui/TweenScale.h"
 #include "game/progress/ClaimDailyRewardButton.h"
 #include "game/progress/DailyRewardLabel.h"
+#include "game/services/VideoRequest.h"
 #include "game/shell/UIController.h"
 #include "tests/progress/ProgressFixture.h"
 
@@ -69,9 +70,8 @@ protected:
     }
     size_t TokenCount() const { return Target->ChildCount(); }
     bool BothDisabled() const { return !Plain->Button()->IsEnabled() && !Video->Button()->IsEnabled(); }
-    int VideoSubscriptions() const {
-        return NativeController::OnVideoComplete.Count(Video, &ClaimDailyRewardButton::OnVideoComplete);
-    }
+    // 1 while the video claim's request waits for a report.
+    int VideoWaiting() const { return game::VideoRequest::IsPendingFor(Video->GetObject()) ? 1 : 0; }
 
     game::UIController* Controller = nullptr;
     eng::Object* Panel = nullptr;
@@ -145,22 +145,22 @@ TEST_F(DailyRewardTest, VideoClaimPaysThreeTimesOnlyForAWatchedVideo) {
     Plugin->SetVideoReady(false);
     Click(*Video);
     EXPECT_EQ(PluginCalls("ShowVideoAds"), 0u);
-    EXPECT_EQ(VideoSubscriptions(), 0);
+    EXPECT_EQ(VideoWaiting(), 0);
 
     Plugin->SetVideoReady(true);
     Click(*Video);
     EXPECT_EQ(PluginCalls("ShowVideoAds"), 1u);
-    EXPECT_EQ(VideoSubscriptions(), 1);
+    EXPECT_EQ(VideoWaiting(), 1);
     ASSERT_TRUE(Plugin->CompleteVideo(false));
     Seconds(2.5);
     EXPECT_TRUE(coins.Totals.empty());
     EXPECT_TRUE(Panel->ActiveSelf());
-    EXPECT_EQ(VideoSubscriptions(), 1);  // still waiting for a watched video
+    EXPECT_EQ(VideoWaiting(), 0);  // that video is over; the next press asks for a new one
 
     Click(*Video);
     ASSERT_TRUE(Plugin->CompleteVideo(true));
     Frames(1);
-    EXPECT_EQ(VideoSubscriptions(), 0);
+    EXPECT_EQ(VideoWaiting(), 0);
     EXPECT_EQ(TokenCount(), 20u);
     EXPECT_TRUE(BothDisabled());
     Seconds(1.9);
@@ -179,7 +179,7 @@ TEST_F(DailyRewardTest, VideoClaimPressedTwiceBeforeItsVideoEndsPaysOnce) {
     Click(*Video);
     Click(*Video);
     EXPECT_EQ(PluginCalls("ShowVideoAds"), 2u);
-    EXPECT_EQ(VideoSubscriptions(), 1);
+    EXPECT_EQ(VideoWaiting(), 1);
     ASSERT_TRUE(Plugin->CompleteVideo(true));
     Seconds(1.5);
     EXPECT_EQ(coins.Totals.back(), 211);
@@ -190,7 +190,7 @@ TEST_F(DailyRewardTest, VideoClaimPressedTwiceBeforeItsVideoEndsPaysOnce) {
 TEST_F(DailyRewardTest, DestroyedVideoClaimStopsWaiting) {
     OpenPanel(20);
     Click(*Video);
-    ASSERT_EQ(VideoSubscriptions(), 1);
+    ASSERT_EQ(VideoWaiting(), 1);
     World.Destroy(&Video->GetObject());
     Frames(1);
     EXPECT_EQ(NativeController::OnVideoComplete.Size(), 1u);  // only the built-in empty handler

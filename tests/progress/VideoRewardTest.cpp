@@ -3,6 +3,7 @@
 
 #include "game/progress/FreeCoinButton.h"
 #include "game/progress/SkipButton.h"
+#include "game/services/VideoRequest.h"
 #include "tests/progress/ProgressFixture.h"
 
 namespace progress_test {
@@ -22,9 +23,9 @@ protected:
         Plugin->ClearCalls();
     }
 
-    template <class T>
-    int Subscriptions(T* button) const {
-        return NativeController::OnVideoComplete.Count(button, &T::OnVideoComplete);
+    // 1 while this button's video request waits for a report.
+    static int Waiting(const eng::Component* button) {
+        return game::VideoRequest::IsPendingFor(button->GetObject()) ? 1 : 0;
     }
 };
 
@@ -40,7 +41,7 @@ TEST_F(VideoRewardTest, FreeCoinsPayOneHundredInOneWriteForEachWatchedVideo) {
     };
     const Case cases[] = {
         {"watched", true, 1, {true}, 1, {350}, 0},
-        {"closed early", true, 1, {false}, 1, {}, 1},
+        {"closed early", true, 1, {false}, 1, {}, 0},  // that video is over and pays nobody
         {"closed early, then a watched one", true, 1, {false, true}, 1, {350}, 0},
         {"no video ready", false, 1, {}, 0, {}, 0},
         {"pressed twice before the end", true, 2, {true}, 2, {350}, 0},
@@ -63,7 +64,7 @@ TEST_F(VideoRewardTest, FreeCoinsPayOneHundredInOneWriteForEachWatchedVideo) {
             Frames(1);
         }
         EXPECT_EQ(coins.Totals, c.Totals);
-        EXPECT_EQ(Subscriptions(button), c.StillWaiting);
+        EXPECT_EQ(Waiting(button), c.StillWaiting);
         World.Destroy(&button->GetObject());
         Frames(1);
         EXPECT_EQ(NativeController::OnVideoComplete.Size(), 1u);  // only the built-in empty handler
@@ -98,28 +99,32 @@ TEST_F(VideoRewardTest, SkipAsksForAVideoOnEveryPressAndSkipsOncePerWatchedVideo
         int loads = World.SceneLoadCount();
         for (int i = 0; i < c.Presses; ++i) Click(*button);
         EXPECT_EQ(PluginCalls("ShowVideoAds"), c.VideosAsked);
-        EXPECT_EQ(Subscriptions(button), 1);
+        EXPECT_EQ(Waiting(button), 1);
         ASSERT_TRUE(Plugin->CompleteVideo(c.Report));
         Frames(2);
         EXPECT_EQ(skips.Count, c.Skips);
         EXPECT_EQ(UserData::GetCurrentStage(), 4 + c.Skips);
         EXPECT_EQ(World.SceneLoadCount(), loads + c.Skips);
-        if (c.Skips == 0) {
-            EXPECT_EQ(Subscriptions(button), 1);
-        }
+        EXPECT_EQ(Waiting(button), 0) << "every report ends the request it answers";
     }
 }
 
-TEST_F(VideoRewardTest, SceneReloadAfterASkipDropsTheOldButtonsSubscription) {
+TEST_F(VideoRewardTest, SceneReloadDropsTheOldButtonsWaitingRequest) {
+    World.RegisterScene("Game", [](eng::World&) {});
+    UserData::SetCurrentStage(4);
     auto* button = MakeButton<SkipButton>("SkipButton", {0.0f, 0.0f});
     Frames(1);
     Click(*button);
-    ASSERT_TRUE(Plugin->CompleteVideo(false));
-    Frames(1);
-    ASSERT_EQ(Subscriptions(button), 1);
+    ASSERT_EQ(Waiting(button), 1);
     World.LoadScene("Game");
     Frames(1);
+    EXPECT_FALSE(game::VideoRequest::IsPending());
     EXPECT_EQ(NativeController::OnVideoComplete.Size(), 1u);  // only the built-in empty handler
+    int loads = World.SceneLoadCount();
+    ASSERT_TRUE(Plugin->CompleteVideo(true));  // the old scene's video ends after all
+    Frames(2);
+    EXPECT_EQ(UserData::GetCurrentStage(), 4);
+    EXPECT_EQ(World.SceneLoadCount(), loads);
 }
 
 }  // namespace
