@@ -106,6 +106,13 @@ eng::Template GemToken() {
             }};
 }
 
+// Where a payment's gem tokens burst out: on the button's spot but beside it, not under it, so the
+// button's tint and scale never reach the flying tokens.
+eng::Object* GemBurstBeside(eng::Object& button) {
+    eng::Vec3 at = button.LocalPosition();
+    return Node(*button.Parent(), button.Name + "GemBurst", {at.x, at.y});
+}
+
 eng::Object* Popup(eng::Object& root, const char* name, Vec2 cardAt, Vec2 cardSize, float dim) {
     eng::Object* panel = Node(root, name, {0, 0});
     panel->SetActive(false);
@@ -120,7 +127,8 @@ void BuildHud(eng::Object& root, eng::Object*& coinIcon) {
     eng::Object* hud = Node(root, "Hud", {0, 0});
     eng::UISprite* strip =
         Sprite(*hud, "TopBanner", "GradientV", {0, 700}, {750, 60}, Rgb(255, 255, 255, 0.6f), 1);
-    strip->GetObject().AddComponent<TopBanner>();
+    // Anchored to the layout root, so it follows the screen's top edge whatever the screen's shape.
+    strip->GetObject().AddComponent<TopBanner>()->SetRoot(&root);
 
     Button(*hud, "HomeButton", "Button", {-300, 586}, {104, 104}, Colors::Secondary(), DEPTH_HUD, "home")
         ->AddComponent<HomeButton>();
@@ -236,7 +244,7 @@ void BuildClearPanel(eng::Object& root, UIController& ui, eng::Object& coinIcon)
     eng::Object* next = Button(*panel, "NextButton", "Button", {0, -440}, {380, 124}, Colors::Success(),
                                DEPTH_POPUP + 3, "arrow", "Next", 46);
     auto* nextButton = next->AddComponent<NextButton>();
-    nextButton->Target = next;
+    nextButton->Target = GemBurstBeside(*next);
     nextButton->GemPrefab = GemToken();
     nextButton->Goal = &coinIcon;
 }
@@ -276,7 +284,7 @@ void BuildDailyReward(eng::Object& root, UIController& ui, eng::Object& coinIcon
     plain->OtherButton = video->GetComponent<eng::UIButton>();
     tripled->OtherButton = claim->GetComponent<eng::UIButton>();
     for (ClaimDailyRewardButton* b : {plain, tripled}) {
-        b->Target = &b->GetObject();
+        b->Target = GemBurstBeside(b->GetObject());
         b->GemPrefab = GemToken();
         b->Goal = &coinIcon;
     }
