@@ -16,14 +16,17 @@ public:
     // Height over width from which a screen counts as tall.
     static constexpr float TALL_RATIO = 2.0f;
 
-    // The layout object the strip is anchored to.
-    void SetRoot(eng::Object* root) { _root = root; }
+    // The layout object the strip is anchored to; given after creation, it anchors the strip again.
+    void SetRoot(eng::Object* root);
     eng::Object* Root() const { return _root; }
     eng::UISprite* Sprite() const { return _sprite; }
 
     void Awake() override;
 
 private:
+    void Anchor();
+
+    bool _awoken = false;
     eng::UISprite* _sprite = nullptr;
     eng::Object* _root = nullptr;
 };

@@ -172,6 +172,20 @@ TEST_F(TopBannerTest, StartsHigherOnScreensTwiceAsTallAsWide) {
     }
 }
 
+TEST_F(TopBannerTest, ARootGivenAfterTheStripWokeStillAnchorsIt) {
+    World.SetScreenSize({1080, 1920});
+    eng::Object* strip = World.CreateObject("TopBanner", Ui());
+    auto* sprite = strip->AddComponent<eng::UISprite>();
+    auto* banner = strip->AddComponent<game::TopBanner>();  // wakes at once, with no root yet
+    banner->SetRoot(Ui());
+    Frames(1);
+    eng::Rect root = Ui()->GetComponent<eng::UIRoot>()->LayoutRect();
+    eng::Rect r = sprite->LayoutRect();
+    EXPECT_NEAR(r.y, root.y + game::TopBanner::BOTTOM_OFFSET, 0.01f);
+    EXPECT_NEAR(r.y + r.height, root.y + root.height + game::TopBanner::TOP_OFFSET, 0.01f);
+    EXPECT_NEAR(r.width, root.width, 0.01f);
+}
+
 class SelfDeactiveParticleTest : public ProgressTest {};
 
 TEST_F(SelfDeactiveParticleTest, SwitchesOffOneCycleAfterEachActivation) {
