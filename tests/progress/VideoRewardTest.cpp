@@ -109,6 +109,36 @@ TEST_F(VideoRewardTest, SkipAsksForAVideoOnEveryPressAndSkipsOncePerWatchedVideo
     }
 }
 
+TEST_F(VideoRewardTest, AWaitingRequestPaysNothingOnceItsButtonIsOffDisabledOrGone) {
+    struct Case {
+        const char* Name;
+        std::function<void(FreeCoinButton&)> Between;  // while the video still shows
+    };
+    const Case cases[] = {
+        {"button widget disabled", [](FreeCoinButton& b) { b.DisableButton(); }},
+        {"component switched off", [](FreeCoinButton& b) { b.SetEnabled(false); }},
+        {"object switched off", [](FreeCoinButton& b) { b.GetObject().SetActive(false); }},
+        {"object destroyed", [this](FreeCoinButton& b) { World.Destroy(&b.GetObject()); }},
+    };
+    float x = -300.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        UserData::SetTotalCoin(250);
+        auto* button = MakeButton<FreeCoinButton>("FreeCoinButton", {x, 0.0f});
+        x += 130.0f;
+        Frames(1);
+        Click(*button);
+        ASSERT_EQ(Waiting(button), 1);
+        c.Between(*button);
+        Frames(1);
+        ASSERT_TRUE(Plugin->CompleteVideo(true));
+        Frames(1);
+        EXPECT_EQ(UserData::TotalCoin(), 250);
+        EXPECT_FALSE(game::VideoRequest::IsPending());
+        EXPECT_EQ(NativeController::OnVideoComplete.Size(), 1u);  // only the built-in empty handler
+    }
+}
+
 TEST_F(VideoRewardTest, SceneReloadDropsTheOldButtonsWaitingRequest) {
     World.RegisterScene("Game", [](eng::World&) {});
     UserData::SetCurrentStage(4);
