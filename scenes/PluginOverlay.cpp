@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/bridge/Bridge.h"
 #include "engine/bridge/DesktopNativeManager.h"
@@ -24,14 +25,15 @@ void PluginOverlay::Start() {
                 _manager->CloseInterstitial();
         };
     }
-    if (RateButton)
-        RateButton->GetComponent<OverlayAction>()->Action = [this] {
-            if (_manager) _manager->AnswerRate(true);
+    using Answer = eng::DesktopNativeManager::RateAnswer;
+    for (auto [button, answer] :
+         {std::pair{RateButton, Answer::Rate}, std::pair{NoThanksButton, Answer::NoThanks},
+          std::pair{LaterButton, Answer::Later}}) {
+        if (!button) continue;
+        button->GetComponent<OverlayAction>()->Action = [this, answer = answer] {
+            if (_manager) _manager->AnswerRate(answer);
         };
-    if (LaterButton)
-        LaterButton->GetComponent<OverlayAction>()->Action = [this] {
-            if (_manager) _manager->AnswerRate(false);
-        };
+    }
 }
 
 void PluginOverlay::Update() {
@@ -42,8 +44,8 @@ void PluginOverlay::Update() {
     bool video = showing == Overlay::Video;
     bool rate = showing == Overlay::RatePrompt;
     if (CloseButton) CloseButton->SetActive(!rate);
-    if (RateButton) RateButton->SetActive(rate);
-    if (LaterButton) LaterButton->SetActive(rate);
+    for (eng::Object* answer : {RateButton, NoThanksButton, LaterButton})
+        if (answer) answer->SetActive(rate);
     if (VideoBar) VideoBar->SetActive(video);
     switch (showing) {
         case Overlay::Interstitial:
@@ -96,11 +98,14 @@ void BuildPluginOverlay(eng::World& world, eng::Object& uiRoot) {
     overlay->VideoFill = &fill->GetObject();
     overlay->CloseButton = Button(*panel, "OverlayCloseButton", "Button", {0, -130}, {320, 110},
                                   Colors::Secondary(), DEPTH + 3, "close", "Close", 40);
-    overlay->RateButton = Button(*panel, "OverlayRateButton", "Button", {-140, -130}, {250, 110},
-                                 Rgb(255, 196, 70), DEPTH + 3, "star", "Rate", 40);
-    overlay->LaterButton = Button(*panel, "OverlayLaterButton", "Button", {140, -130}, {250, 110},
-                                  Colors::Secondary(), DEPTH + 3, "", "Later", 40);
-    for (eng::Object* b : {overlay->CloseButton, overlay->RateButton, overlay->LaterButton})
+    overlay->RateButton = Button(*panel, "OverlayRateButton", "Button", {-195, -130}, {180, 110},
+                                 Rgb(255, 196, 70), DEPTH + 3, "star", "Rate", 34);
+    overlay->NoThanksButton = Button(*panel, "OverlayNoThanksButton", "Button", {0, -130}, {180, 110},
+                                     Colors::Secondary(), DEPTH + 3, "", "No Thanks !", 30);
+    overlay->LaterButton = Button(*panel, "OverlayLaterButton", "Button", {195, -130}, {180, 110},
+                                  Colors::Secondary(), DEPTH + 3, "", "Later", 34);
+    for (eng::Object* b :
+         {overlay->CloseButton, overlay->RateButton, overlay->NoThanksButton, overlay->LaterButton})
         b->AddComponent<OverlayAction>();
     overlay->Panel = panel;
 }

@@ -31,9 +31,10 @@ public:
     eng::UILabel* Message = nullptr;
     eng::UILabel* Icon = nullptr;
     eng::Object* CloseButton = nullptr;  // closes an advert, or a video before its end
-    eng::Object* RateButton = nullptr;   // the rating prompt's yes
-    eng::Object* LaterButton = nullptr;  // the rating prompt's no
-    eng::Object* VideoBar = nullptr;     // a progress bar under the video
+    eng::Object* RateButton = nullptr;   // the rating prompt's three answers
+    eng::Object* NoThanksButton = nullptr;
+    eng::Object* LaterButton = nullptr;
+    eng::Object* VideoBar = nullptr;  // a progress bar under the video
     eng::Object* VideoFill = nullptr;
 
     void Start() override;

@@ -91,10 +91,7 @@ print(int(b["DialogPositiveButton"][0]), int(b["DialogPositiveButton"][1]), int(
     sleep 0.5
     drag "$X1" "$Y1" 160 0
     sleep 3.2
-    shot clear-rate-prompt
-    # The desktop plug-in's rating prompt sits over the clear panel: "Later" (layout 140, -130).
-    read -r LX LY < <(python3 -c 's = min(540 / 750, 960 / 1334); print(int(270 + 140 * s), int(480 + 130 * s))')
-    click "$LX" "$LY"; sleep 0.5
+    # The desktop plug-in holds its rating prompt back this early in the game: the panel is free.
     shot clear-panel
     click "$NX" "$NY"; sleep 1.4
     shot clear-coins
@@ -106,13 +103,11 @@ prefs = json.load(open(sys.argv[1]))
 print("saved:", prefs)
 sys.exit(0 if prefs.get("COIN") == 50 and prefs.get("CURRENT_STAGE") == 1 else 1)
 PY
-    # The advert the next button asked for: "Close" (layout 0, -130).
-    read -r OX OY < <(python3 -c 's = min(540 / 750, 960 / 1334); print(int(270), int(480 + 130 * s))')
-    click "$OX" "$OY"; sleep 0.5
+    # No advert after level 1 either: the skin button is free to press.
     click "$SX" "$SY"; sleep 0.8
     shot skin-screen
     click "$BX" "$BY"; sleep 0.8
-    shot skin-closed-advert
+    shot skin-closed
     ;;
   *) echo "unknown window test $TEST"; exit 2 ;;
 esac
