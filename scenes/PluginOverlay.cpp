@@ -7,6 +7,7 @@
 #include "engine/bridge/Bridge.h"
 #include "engine/bridge/DesktopNativeManager.h"
 #include "engine/bridge/NativeManager.h"
+#include "engine/bridge/PlatformServices.h"
 #include "scenes/UiKit.h"
 
 namespace game {
@@ -16,6 +17,8 @@ using Overlay = eng::DesktopNativeManager::Overlay;
 void PluginOverlay::Start() {
     auto found = eng::Bridge::Of(GetWorld()).Registry().Find(eng::native_manager::CLASS_NAME);
     _manager = std::dynamic_pointer_cast<eng::DesktopNativeManager>(found);
+    // A notice from before this scene was built has had its moment.
+    _noticeSerial = eng::PlatformServices::Of(GetWorld()).Share().NoticeSerial();
     if (CloseButton) {
         CloseButton->GetComponent<OverlayAction>()->Action = [this] {
             if (!_manager) return;
@@ -36,7 +39,21 @@ void PluginOverlay::Start() {
     }
 }
 
+void PluginOverlay::UpdateNotice() {
+    const eng::ShareService& share = eng::PlatformServices::Of(GetWorld()).Share();
+    if (share.NoticeSerial() != _noticeSerial) {
+        _noticeSerial = share.NoticeSerial();
+        _noticeLeft = NOTICE_SECONDS;
+        if (NoticeText) NoticeText->Text = share.Notice();
+    } else if (_noticeLeft > 0.0) {
+        _noticeLeft -= GetWorld().UnscaledDeltaTime();
+    }
+    bool shown = _noticeLeft > 0.0;
+    if (NoticeBox && NoticeBox->ActiveSelf() != shown) NoticeBox->SetActive(shown);
+}
+
 void PluginOverlay::Update() {
+    UpdateNotice();
     Overlay showing = _manager ? _manager->Showing() : Overlay::None;
     if (Panel && Panel->ActiveSelf() != (showing != Overlay::None))
         Panel->SetActive(showing != Overlay::None);
@@ -108,6 +125,12 @@ void BuildPluginOverlay(eng::World& world, eng::Object& uiRoot) {
          {overlay->CloseButton, overlay->RateButton, overlay->NoThanksButton, overlay->LaterButton})
         b->AddComponent<OverlayAction>();
     overlay->Panel = panel;
+
+    eng::Object* notice = Node(uiRoot, "ShareNotice", {0, 330});
+    notice->SetActive(false);
+    Sprite(*notice, "Back", "Panel", {0, 0}, {660, 150}, Rgb(40, 32, 64, 0.92f), DEPTH + 10, true);
+    overlay->NoticeText = Label(*notice, "Text", "", {0, 0}, {620, 130}, 26, Colors::Cream(), DEPTH + 11);
+    overlay->NoticeBox = notice;
 }
 
 }  // namespace game
