@@ -1,6 +1,7 @@
 #include "engine/bridge/ShareService.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,14 @@ bool IsPng(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     char head[8] = {};
     return in.read(head, sizeof head) && std::equal(head, head + 8, MAGIC);
+}
+
+// A path as the player knows it: the home folder as "~".
+std::string Shown(const std::string& path) {
+    const char* home = std::getenv("HOME");
+    std::string prefix = home && *home ? std::string(home) + "/" : std::string();
+    return !prefix.empty() && path.compare(0, prefix.size(), prefix) == 0 ? "~/" + path.substr(prefix.size())
+                                                                          : path;
 }
 
 std::string Stamp() {
@@ -82,8 +91,9 @@ void DesktopShareService::ShareScreenshot(const std::string& message, const std:
     else
         Log::Info("Share: screenshot saved to " + _lastPicture);
     if (!copied) Log::Error("Share: the text could not be put on the clipboard");
-    std::string picture =
-        _lastPicture.empty() ? "Screenshot not saved" : "Screenshot saved to " + _lastPicture;
+    std::string picture = _lastPicture.empty()
+                              ? "Screenshot not saved"
+                              : "Screenshot saved in " + Shown(fs::path(_lastPicture).parent_path().string());
     Tell(picture + (copied ? "\nShare text copied to the clipboard" : ""));
 }
 

@@ -55,7 +55,7 @@ private:
 };
 
 // The desktop's share: the picture copied into the pictures folder under a name of its own, the text
-// on the clipboard, and a notice saying where each went.
+// on the clipboard, and a notice saying where each went (the folder on screen, the file in the log).
 class DesktopShareService : public ShareService {
 public:
     using Clipboard = std::function<bool(const std::string& text)>;

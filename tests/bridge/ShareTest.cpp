@@ -93,7 +93,7 @@ TEST_F(DesktopShareTest, AScreenshotShareSavesThePictureAndCopiesTheText) {
     EXPECT_EQ(bytes, std::string("\x89PNG\r\n\x1a\n", 8) + "pixels");
     EXPECT_EQ(clipboard, std::vector<std::string>{"I just solved stage 3\nhttps://shuntling.test"});
     EXPECT_EQ(share.NoticeSerial(), 1u);
-    EXPECT_NE(share.Notice().find(share.LastPicture()), std::string::npos);
+    EXPECT_NE(share.Notice().find("Screenshot saved in " + pictures), std::string::npos) << share.Notice();
     EXPECT_NE(share.Notice().find("clipboard"), std::string::npos);
 
     // A second share in the same second keeps the first picture.
