@@ -214,10 +214,16 @@ bool DesktopNativeManager::InstanceCall(const std::shared_ptr<PluginContext>& co
     if (method == nm::SHOW_INTERSTITIAL_ADS) {
         AskInterstitial();
     } else if (method == nm::SHOW_VIDEO_ADS) {
-        if (!_videoReady || _showing == Overlay::Video) return true;
-        Show(Overlay::Video);
-        _videoLeft = _videoSeconds;
-        _videoContext = context;
+        // The player asked for this one: it is never held back, only missing when none is ready.
+        std::string veto = !_videoReady                 ? "no video is ready"
+                           : _showing == Overlay::Video ? "a rewarded video is showing"
+                                                        : "";
+        if (veto.empty()) {
+            Show(Overlay::Video);
+            _videoLeft = _videoSeconds;
+            _videoContext = context;
+        }
+        RecordDecision(nm::SHOW_VIDEO_ADS, veto);
     } else if (method == nm::SHOW_RATE_POPUP) {
         AskRatePrompt();
     } else if (method == nm::SHOW_BANNER_ADS) {

@@ -131,6 +131,12 @@ TEST_F(PluginRestraintTest, NoAdvertWithinHalfAMinuteOfARewardedVideo) {
     // Rewarded videos themselves are never held back.
     plugin.Call(nm::SHOW_VIDEO_ADS);
     EXPECT_EQ(manager->Showing(), Overlay::Video);
+    std::vector<nlohmann::json> videos;
+    for (const auto& line : Analytics())
+        if (line["event"] == "ShowVideoAds") videos.push_back(line);
+    ASSERT_EQ(videos.size(), 2u);
+    EXPECT_EQ(videos[0]["shown"], true);
+    EXPECT_EQ(videos[1]["shown"], true);
 }
 
 TEST_F(PluginRestraintTest, TheLevelReachedIsRememberedAcrossARestart) {
