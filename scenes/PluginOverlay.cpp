@@ -116,9 +116,9 @@ void BuildPluginOverlay(eng::World& world, eng::Object& uiRoot) {
     overlay->CloseButton = Button(*panel, "OverlayCloseButton", "Button", {0, -130}, {320, 110},
                                   Colors::Secondary(), DEPTH + 3, "close", "Close", 40);
     overlay->RateButton = Button(*panel, "OverlayRateButton", "Button", {-195, -130}, {180, 110},
-                                 Rgb(255, 196, 70), DEPTH + 3, "star", "Rate", 34);
+                                 Rgb(255, 196, 70), DEPTH + 3, "", "Rate", 34);
     overlay->NoThanksButton = Button(*panel, "OverlayNoThanksButton", "Button", {0, -130}, {180, 110},
-                                     Colors::Secondary(), DEPTH + 3, "", "No Thanks !", 30);
+                                     Colors::Secondary(), DEPTH + 3, "", "No Thanks !", 27);
     overlay->LaterButton = Button(*panel, "OverlayLaterButton", "Button", {195, -130}, {180, 110},
                                   Colors::Secondary(), DEPTH + 3, "", "Later", 34);
     for (eng::Object* b :
