@@ -21,6 +21,7 @@
 #include "game/board/GameData.h"
 #include "game/progress/ParState.h"
 #include "game/progress/UserData.h"
+#include "game/services/GameSettings.h"
 #include "game/shell/UIController.h"
 #include "scenes/GameScene.h"
 
@@ -46,6 +47,7 @@ GameApp::GameApp(eng::Platform& platform, GameOptions options)
         _recorder = eng::RecordingPlugin::Install(bridge.Registry());
     else
         _desktop = eng::DesktopNativeManager::Install(bridge.Registry(), _platform);
+    if (_desktop) _desktop->SetRestraint(GameSettings::Restraint());
 
     SetDialogs(std::make_shared<eng::HeadlessDialogService>(*_world));
     if (!_options.DataFolder.empty())

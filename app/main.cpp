@@ -15,6 +15,8 @@
 #include "app/DesktopAutoplay.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/mixer/MixerAudioBackend.h"
+#include "engine/bridge/PlatformServices.h"
+#include "engine/bridge/sdl/SdlShareService.h"
 #include "engine/platform/sdl/RunDesktop.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #endif
@@ -149,6 +151,10 @@ int main(int argc, char** argv) {
     options.DataFolder = platform.PersistentDataPath();
     options.RecordingPlugin = false;
     game::GameApp app(platform, options);
+    eng::PlatformServices::Of(app.World())
+        .SetShare(eng::MakeSdlShareService([&platform, &app](const std::string& path) {
+            return platform.SaveScreenshot(app.World(), path);
+        }));
     // Dialogs are drawn in the game: SDL's message box needs a helper program (zenity) that a
     // desktop may lack, and then it fails or never shows.
     eng::Audio(app.World()).SetBackend(std::make_unique<eng::MixerAudioBackend>());

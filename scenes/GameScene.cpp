@@ -30,6 +30,7 @@
 #include "game/shell/ResetButton.h"
 #include "game/shell/SceneNavigator.h"
 #include "game/shell/SelfDeactiveParticle.h"
+#include "game/shell/ShareButton.h"
 #include "game/shell/SkinBackButton.h"
 #include "game/shell/SkinButton.h"
 #include "game/shell/SoundButton.h"
@@ -247,6 +248,10 @@ void BuildClearPanel(eng::Object& root, UIController& ui, eng::Object& coinIcon)
     nextButton->Target = GemBurstBeside(*next);
     nextButton->GemPrefab = GemToken();
     nextButton->Goal = &coinIcon;
+    // Beside Next: the clear shared as a screenshot.
+    Button(*panel, "ShareButton", "Button", {250, -440}, {100, 100}, Colors::Accent(), DEPTH_POPUP + 3,
+           "share")
+        ->AddComponent<ShareButton>();
 }
 
 void BuildDailyReward(eng::Object& root, UIController& ui, eng::Object& coinIcon) {

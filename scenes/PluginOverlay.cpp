@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/bridge/Bridge.h"
 #include "engine/bridge/DesktopNativeManager.h"
 #include "engine/bridge/NativeManager.h"
+#include "engine/bridge/PlatformServices.h"
 #include "scenes/UiKit.h"
 
 namespace game {
@@ -15,6 +17,8 @@ using Overlay = eng::DesktopNativeManager::Overlay;
 void PluginOverlay::Start() {
     auto found = eng::Bridge::Of(GetWorld()).Registry().Find(eng::native_manager::CLASS_NAME);
     _manager = std::dynamic_pointer_cast<eng::DesktopNativeManager>(found);
+    // A notice from before this scene was built has had its moment.
+    _noticeSerial = eng::PlatformServices::Of(GetWorld()).Share().NoticeSerial();
     if (CloseButton) {
         CloseButton->GetComponent<OverlayAction>()->Action = [this] {
             if (!_manager) return;
@@ -24,17 +28,32 @@ void PluginOverlay::Start() {
                 _manager->CloseInterstitial();
         };
     }
-    if (RateButton)
-        RateButton->GetComponent<OverlayAction>()->Action = [this] {
-            if (_manager) _manager->AnswerRate(true);
+    using Answer = eng::DesktopNativeManager::RateAnswer;
+    for (auto [button, answer] :
+         {std::pair{RateButton, Answer::Rate}, std::pair{NoThanksButton, Answer::NoThanks},
+          std::pair{LaterButton, Answer::Later}}) {
+        if (!button) continue;
+        button->GetComponent<OverlayAction>()->Action = [this, answer = answer] {
+            if (_manager) _manager->AnswerRate(answer);
         };
-    if (LaterButton)
-        LaterButton->GetComponent<OverlayAction>()->Action = [this] {
-            if (_manager) _manager->AnswerRate(false);
-        };
+    }
+}
+
+void PluginOverlay::UpdateNotice() {
+    const eng::ShareService& share = eng::PlatformServices::Of(GetWorld()).Share();
+    if (share.NoticeSerial() != _noticeSerial) {
+        _noticeSerial = share.NoticeSerial();
+        _noticeLeft = NOTICE_SECONDS;
+        if (NoticeText) NoticeText->Text = share.Notice();
+    } else if (_noticeLeft > 0.0) {
+        _noticeLeft -= GetWorld().UnscaledDeltaTime();
+    }
+    bool shown = _noticeLeft > 0.0;
+    if (NoticeBox && NoticeBox->ActiveSelf() != shown) NoticeBox->SetActive(shown);
 }
 
 void PluginOverlay::Update() {
+    UpdateNotice();
     Overlay showing = _manager ? _manager->Showing() : Overlay::None;
     if (Panel && Panel->ActiveSelf() != (showing != Overlay::None))
         Panel->SetActive(showing != Overlay::None);
@@ -42,8 +61,8 @@ void PluginOverlay::Update() {
     bool video = showing == Overlay::Video;
     bool rate = showing == Overlay::RatePrompt;
     if (CloseButton) CloseButton->SetActive(!rate);
-    if (RateButton) RateButton->SetActive(rate);
-    if (LaterButton) LaterButton->SetActive(rate);
+    for (eng::Object* answer : {RateButton, NoThanksButton, LaterButton})
+        if (answer) answer->SetActive(rate);
     if (VideoBar) VideoBar->SetActive(video);
     switch (showing) {
         case Overlay::Interstitial:
@@ -96,13 +115,22 @@ void BuildPluginOverlay(eng::World& world, eng::Object& uiRoot) {
     overlay->VideoFill = &fill->GetObject();
     overlay->CloseButton = Button(*panel, "OverlayCloseButton", "Button", {0, -130}, {320, 110},
                                   Colors::Secondary(), DEPTH + 3, "close", "Close", 40);
-    overlay->RateButton = Button(*panel, "OverlayRateButton", "Button", {-140, -130}, {250, 110},
-                                 Rgb(255, 196, 70), DEPTH + 3, "star", "Rate", 40);
-    overlay->LaterButton = Button(*panel, "OverlayLaterButton", "Button", {140, -130}, {250, 110},
-                                  Colors::Secondary(), DEPTH + 3, "", "Later", 40);
-    for (eng::Object* b : {overlay->CloseButton, overlay->RateButton, overlay->LaterButton})
+    overlay->RateButton = Button(*panel, "OverlayRateButton", "Button", {-195, -130}, {180, 110},
+                                 Rgb(255, 196, 70), DEPTH + 3, "", "Rate", 34);
+    overlay->NoThanksButton = Button(*panel, "OverlayNoThanksButton", "Button", {0, -130}, {180, 110},
+                                     Colors::Secondary(), DEPTH + 3, "", "No Thanks !", 27);
+    overlay->LaterButton = Button(*panel, "OverlayLaterButton", "Button", {195, -130}, {180, 110},
+                                  Colors::Secondary(), DEPTH + 3, "", "Later", 34);
+    for (eng::Object* b :
+         {overlay->CloseButton, overlay->RateButton, overlay->NoThanksButton, overlay->LaterButton})
         b->AddComponent<OverlayAction>();
     overlay->Panel = panel;
+
+    eng::Object* notice = Node(uiRoot, "ShareNotice", {0, 330});
+    notice->SetActive(false);
+    Sprite(*notice, "Back", "Panel", {0, 0}, {660, 150}, Rgb(40, 32, 64, 0.92f), DEPTH + 10, true);
+    overlay->NoticeText = Label(*notice, "Text", "", {0, 0}, {620, 130}, 26, Colors::Cream(), DEPTH + 11);
+    overlay->NoticeBox = notice;
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // The desktop plug-in's adverts, rewarded videos and rating prompt, shown as an overlay the player
 // can close. On platforms whose plug-in draws its own (or in tests with a recorder) it stays hidden.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -26,21 +27,32 @@ public:
 
 class PluginOverlay : public eng::Component {
 public:
+    // How long a share's notice stays on screen, in real seconds.
+    static constexpr double NOTICE_SECONDS = 3.0;
+
     eng::Object* Panel = nullptr;
     eng::UILabel* Title = nullptr;
     eng::UILabel* Message = nullptr;
     eng::UILabel* Icon = nullptr;
     eng::Object* CloseButton = nullptr;  // closes an advert, or a video before its end
-    eng::Object* RateButton = nullptr;   // the rating prompt's yes
-    eng::Object* LaterButton = nullptr;  // the rating prompt's no
-    eng::Object* VideoBar = nullptr;     // a progress bar under the video
+    eng::Object* RateButton = nullptr;   // the rating prompt's three answers
+    eng::Object* NoThanksButton = nullptr;
+    eng::Object* LaterButton = nullptr;
+    eng::Object* VideoBar = nullptr;  // a progress bar under the video
     eng::Object* VideoFill = nullptr;
+    // A short line saying where a share went; it takes no presses.
+    eng::Object* NoticeBox = nullptr;
+    eng::UILabel* NoticeText = nullptr;
 
     void Start() override;
     void Update() override;
 
 private:
+    void UpdateNotice();
+
     std::shared_ptr<eng::DesktopNativeManager> _manager;
+    uint64_t _noticeSerial = 0;
+    double _noticeLeft = 0.0;
 };
 
 // Builds the overlay under a UI root.

@@ -1,9 +1,14 @@
 #include "engine/bridge/DesktopNativeManager.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -45,7 +50,71 @@ std::string FormatLocalTime(const WallClock& clock) {
     return text;
 }
 
+constexpr const char* CLEAR_EVENT_PREFIX = "CLEAR_LEVEL_";
+
+// The stage in a "CLEAR_LEVEL_{stage}" event, or -1 for any other event.
+int ClearedStage(const std::string& event) {
+    std::string prefix = CLEAR_EVENT_PREFIX;
+    if (event.size() <= prefix.size() || event.size() > prefix.size() + 9 ||
+        event.compare(0, prefix.size(), prefix))
+        return -1;
+    int stage = 0;
+    for (size_t i = prefix.size(); i < event.size(); ++i) {
+        if (event[i] < '0' || event[i] > '9') return -1;
+        stage = stage * 10 + (event[i] - '0');
+    }
+    return stage;
+}
+
+std::string Dump(const nlohmann::json& json) {
+    // Replace, not throw, on text that is not UTF-8: an event name must never stop the game.
+    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+// The whole file in one piece, or nothing: a temp file beside it, synced, renamed over it.
+bool WriteFileAtomically(const std::filesystem::path& path, const std::string& text, std::string& error) {
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    int cause = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+    error = std::strerror(ok ? errno : cause);
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    return false;
+}
+
 }  // namespace
+
+const char* DesktopNativeManager::RateAnswerName(RateAnswer answer) {
+    switch (answer) {
+        case RateAnswer::Rate:
+            return "Rate";
+        case RateAnswer::NoThanks:
+            return "No Thanks !";
+        case RateAnswer::Later:
+            return "Later";
+    }
+    return "Later";
+}
+
+std::string DesktopNativeManager::InterstitialVeto(const PluginRestraint& restraint, int clearedLevel,
+                                                   std::optional<double> sinceAdvert,
+                                                   std::optional<double> sinceVideo) {
+    if (clearedLevel < restraint.InterstitialFirstLevel)
+        return "level " + std::to_string(restraint.InterstitialFirstLevel) + " not cleared yet";
+    if (sinceAdvert && *sinceAdvert < restraint.InterstitialGapSeconds)
+        return "an advert " + std::to_string(static_cast<int>(*sinceAdvert)) + " s ago";
+    if (sinceVideo && *sinceVideo < restraint.InterstitialAfterVideoSeconds)
+        return "a rewarded video " + std::to_string(static_cast<int>(*sinceVideo)) + " s ago";
+    return {};
+}
 
 const char* DesktopNativeManager::OverlayName(Overlay overlay) {
     switch (overlay) {
@@ -94,11 +163,27 @@ bool DesktopNativeManager::CloseVideoEarly() {
     return true;
 }
 
-bool DesktopNativeManager::AnswerRate(bool rate) {
+bool DesktopNativeManager::AnswerRate(RateAnswer answer) {
     if (_showing != Overlay::RatePrompt) return false;
     _showing = Overlay::None;
-    if (rate) OpenOwnStorePage(_app);
+    LoadState();
+    if (answer == RateAnswer::Later) {
+        _rateWaitClears = std::max(0, _restraint.RateLaterClears);
+    } else {
+        _rateAnswered = true;
+        _rateWaitClears = 0;
+    }
+    SaveState();
+    WriteAnalytics("rating answer", Dump({{"event", "RateAnswer"},
+                                          {"answer", RateAnswerName(answer)},
+                                          {"time", FormatLocalTime(_app.Now())}}));
+    if (answer == RateAnswer::Rate) OpenOwnStorePage(_app);
     return true;
+}
+
+int DesktopNativeManager::ClearedLevel() {
+    LoadState();
+    return _clearedLevel;
 }
 
 std::shared_ptr<PluginObject> DesktopNativeManager::New(std::shared_ptr<PluginContext> context) {
@@ -111,6 +196,7 @@ std::optional<bool> DesktopNativeManager::CallStaticBool(const std::string& meth
 }
 
 void DesktopNativeManager::OnFrame(double unscaledSeconds) {
+    _playSeconds += unscaledSeconds;
     if (_showing != Overlay::Video) return;
     _videoLeft -= unscaledSeconds;
     if (_videoLeft <= 0.0) FinishVideo();
@@ -126,14 +212,20 @@ bool DesktopNativeManager::InstanceCall(const std::shared_ptr<PluginContext>& co
     }
     if (!args.empty()) return false;
     if (method == nm::SHOW_INTERSTITIAL_ADS) {
-        Show(Overlay::Interstitial);
+        AskInterstitial();
     } else if (method == nm::SHOW_VIDEO_ADS) {
-        if (!_videoReady || _showing == Overlay::Video) return true;
-        Show(Overlay::Video);
-        _videoLeft = _videoSeconds;
-        _videoContext = context;
+        // The player asked for this one: it is never held back, only missing when none is ready.
+        std::string veto = !_videoReady                 ? "no video is ready"
+                           : _showing == Overlay::Video ? "a rewarded video is showing"
+                                                        : "";
+        if (veto.empty()) {
+            Show(Overlay::Video);
+            _videoLeft = _videoSeconds;
+            _videoContext = context;
+        }
+        RecordDecision(nm::SHOW_VIDEO_ADS, veto);
     } else if (method == nm::SHOW_RATE_POPUP) {
-        Show(Overlay::RatePrompt);
+        AskRatePrompt();
     } else if (method == nm::SHOW_BANNER_ADS) {
         _bannerShown = true;
     } else if (method == nm::HIDE_BANNER_ADS) {
@@ -149,43 +241,124 @@ void DesktopNativeManager::Show(Overlay overlay) {
     _showing = overlay;
 }
 
+void DesktopNativeManager::AskInterstitial() {
+    std::optional<double> sinceAdvert, sinceVideo;
+    if (_advertAt) sinceAdvert = _playSeconds - *_advertAt;
+    if (_videoEndedAt) sinceVideo = _playSeconds - *_videoEndedAt;
+    std::string veto = _showing == Overlay::Video
+                           ? std::string("a rewarded video is showing")
+                           : InterstitialVeto(_restraint, ClearedLevel(), sinceAdvert, sinceVideo);
+    if (veto.empty()) {
+        Show(Overlay::Interstitial);
+        _advertAt = _playSeconds;
+    }
+    RecordDecision(native_manager::SHOW_INTERSTITIAL_ADS, veto);
+}
+
+std::string DesktopNativeManager::RatePromptVeto() const {
+    if (_showing == Overlay::Video) return "a rewarded video is showing";
+    if (_rateAnswered) return "the player has answered it";
+    if (_rateWaitClears > 0) return std::to_string(_rateWaitClears) + " more clears to wait after \"Later\"";
+    if (_ratePromptsThisRun >= _restraint.RatePromptsPerRun) return "already asked in this run";
+    if (_clearedLevel < _restraint.RateFirstLevel)
+        return "level " + std::to_string(_restraint.RateFirstLevel) + " not cleared yet";
+    return {};
+}
+
+void DesktopNativeManager::AskRatePrompt() {
+    LoadState();
+    // The game asks at every clear, so each ask is one clear waited.
+    if (_rateWaitClears > 0) {
+        --_rateWaitClears;
+        SaveState();
+    }
+    std::string veto = RatePromptVeto();
+    if (veto.empty()) {
+        Show(Overlay::RatePrompt);
+        ++_ratePromptsThisRun;
+    }
+    RecordDecision(native_manager::SHOW_RATE_POPUP, veto);
+}
+
+void DesktopNativeManager::RecordDecision(const char* request, const std::string& veto) {
+    nlohmann::json line = {{"event", request}, {"shown", veto.empty()}};
+    if (!veto.empty()) line["reason"] = veto;
+    line["time"] = FormatLocalTime(_app.Now());
+    WriteAnalytics(std::string(request) + (veto.empty() ? " shown" : " suppressed: " + veto), Dump(line));
+}
+
+void DesktopNativeManager::LoadState() {
+    if (_stateLoaded) return;
+    _stateLoaded = true;
+    std::string folder = _app.PersistentDataPath();
+    if (folder.empty()) return;
+    std::filesystem::path path = std::filesystem::path(folder) / STATE_FILE;
+    std::ifstream in(path);
+    if (!in) return;  // a first run
+    nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
+    if (!state.is_object()) {
+        Log::Error("Plug-in memory " + path.string() + " is damaged; starting afresh");
+        return;
+    }
+    auto number = [&state](const char* key) {
+        auto it = state.find(key);
+        return it != state.end() && it->is_number_integer()
+                   ? std::max<int64_t>(0, std::min<int64_t>(it->get<int64_t>(), 1'000'000))
+                   : 0;
+    };
+    _clearedLevel = static_cast<int>(number("clearedLevel"));
+    _rateWaitClears = static_cast<int>(number("rateWaitClears"));
+    auto answered = state.find("rateAnswered");
+    _rateAnswered = answered != state.end() && answered->is_boolean() && answered->get<bool>();
+}
+
+void DesktopNativeManager::SaveState() {
+    if (!_analyticsWritten) return;
+    std::string folder = _app.PersistentDataPath();
+    if (folder.empty()) return;
+    std::filesystem::path path = std::filesystem::path(folder) / STATE_FILE;
+    nlohmann::json state = {{"clearedLevel", _clearedLevel},
+                            {"rateAnswered", _rateAnswered},
+                            {"rateWaitClears", _rateWaitClears}};
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    std::string error;
+    if (!WriteFileAtomically(path, state.dump() + "\n", error))
+        Log::Error("Plug-in memory not saved to " + path.string() + ": " + error);
+}
+
 void DesktopNativeManager::EndVideo(const char* result) {
     _showing = Overlay::None;
     _videoLeft = 0.0;
+    _videoEndedAt = _playSeconds;
     if (auto context = std::exchange(_videoContext, nullptr))
         context->SendMessage(_receiverObject, native_manager::VIDEO_COMPLETE_MESSAGE, result);
 }
 
 void DesktopNativeManager::ReportEvent(const std::string& name) {
+    if (int stage = ClearedStage(name); stage >= 0 && stage + 1 > ClearedLevel()) {
+        _clearedLevel = stage + 1;
+        SaveState();
+    }
+    WriteAnalytics("Analytics event '" + name + "'",
+                   Dump({{"event", name}, {"time", FormatLocalTime(_app.Now())}}));
+}
+
+void DesktopNativeManager::WriteAnalytics(const std::string& what, const std::string& line) {
     if (!_analyticsWritten) {
-        Log::Info("Analytics event '" + name + "' (not written)");
+        Log::Info(what + " (not written)");
         return;
     }
     std::filesystem::path path = AnalyticsPath();
     if (path.empty()) {
-        Log::Error("Analytics event '" + name + "' not written: no data folder");
+        Log::Error(what + " not written: no data folder");
         return;
     }
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
-
-    nlohmann::json line = {{"event", name}, {"time", FormatLocalTime(_app.Now())}};
-    // Replace, not throw, on text that is not UTF-8: an event name must never stop the game.
-    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-
-    std::FILE* file = std::fopen(path.c_str(), "a");
-    if (!file) {
-        Log::Error("Analytics event '" + name + "' not written to " + path.string() + ": " +
-                   std::strerror(errno));
-        return;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fflush(file) == 0 && ok;
-    int error = errno;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok)
-        Log::Error("Analytics event '" + name + "' not fully written to " + path.string() + ": " +
-                   std::strerror(error));
+    std::string error;
+    if (!AppendWholeLine(path, line, error, _write))
+        Log::Error(what + " not written to " + path.string() + ": " + error);
 }
 
 }  // namespace eng

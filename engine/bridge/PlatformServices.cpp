@@ -19,4 +19,9 @@ LeaderboardService& PlatformServices::Leaderboard() {
     return *_leaderboard;
 }
 
+ShareService& PlatformServices::Share() {
+    if (!_share) _share = std::make_shared<RecordingShareService>();
+    return *_share;
+}
+
 }  // namespace eng

@@ -1,16 +1,18 @@
 #pragma once
-// Where the game finds the platform's dialog and leaderboard services of its world.
+// Where the game finds the platform's dialog, leaderboard and share services of its world.
 
 #include <memory>
 
 #include "engine/bridge/DialogService.h"
 #include "engine/bridge/LeaderboardService.h"
+#include "engine/bridge/ShareService.h"
 #include "engine/core/World.h"
 
 namespace eng {
 
 // The app installs the services of its platform; a world that got none (a test) gets a headless dialog
-// service and a local leaderboard in the application's data folder on first use.
+// service, a local leaderboard in the application's data folder and a share that only records, on first
+// use.
 class PlatformServices : public WorldSystem {
 public:
     explicit PlatformServices(World& world) : _world(world) {}
@@ -22,8 +24,11 @@ public:
         _leaderboard = std::move(leaderboard);
     }
 
+    void SetShare(std::shared_ptr<ShareService> share) { _share = std::move(share); }
+
     DialogService& Dialogs();
     LeaderboardService& Leaderboard();
+    ShareService& Share();
 
     void OnPhase(FramePhase) override {}
 
@@ -31,6 +36,7 @@ private:
     World& _world;
     std::shared_ptr<DialogService> _dialogs;
     std::shared_ptr<LeaderboardService> _leaderboard;
+    std::shared_ptr<ShareService> _share;
 };
 
 }  // namespace eng

@@ -1,25 +1,72 @@
 #include "game/services/GameSettings.h"
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 
 namespace game {
 namespace {
+// Empty: the shipped page.
 std::string& Privacy() {
-    static std::string url = GameSettings::DEFAULT_PRIVACY_URL;
+    static std::string url;
     return url;
 }
 std::string& Share() {
     static std::string url = GameSettings::DEFAULT_SHARE_URL;
     return url;
 }
+eng::PluginRestraint& Restraints() {
+    static eng::PluginRestraint restraint;
+    return restraint;
+}
+
+// Far beyond any sensible figure, small enough that no sum of them overflows.
+constexpr double MAX_SETTING = 1'000'000.0;
+
+std::optional<double> NumberSetting(const nlohmann::json& json, const char* key, bool& ok) {
+    auto it = json.find(key);
+    if (it == json.end()) return std::nullopt;
+    if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0.0 ||
+        it->get<double>() > MAX_SETTING) {
+        eng::Log::Error(std::string("Settings: ") + key +
+                        " is not a number from 0 to 1000000 and is ignored");
+        ok = false;
+        return std::nullopt;
+    }
+    return it->get<double>();
+}
 }  // namespace
 
-const std::string& GameSettings::PrivacyUrl() {
-    return Privacy();
+std::string GameSettings::FileUrl(const std::string& path) {
+    static const char HEX[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : path) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += HEX[c >> 4];
+            url += HEX[c & 15];
+        }
+    }
+    return url;
+}
+
+std::string GameSettings::PrivacyUrl() {
+    if (!Privacy().empty()) return Privacy();
+    std::error_code ec;
+    std::filesystem::path page = std::filesystem::absolute(eng::Assets::PathOf(PRIVACY_PAGE), ec);
+    if (ec || !std::filesystem::is_regular_file(page, ec))
+        eng::Log::Error("The privacy page is missing from the game's files: " + page.string());
+    return FileUrl(page.lexically_normal().string());
 }
 const std::string& GameSettings::ShareUrl() {
     return Share();
@@ -45,12 +92,19 @@ bool GameSettings::SetPrivacyUrl(const std::string& url) {
 }
 
 bool GameSettings::SetShareUrl(const std::string& url) {
-    if (!IsSafeUrl(url)) {
+    if (!url.empty() && !IsSafeUrl(url)) {
         eng::Log::Error("Settings: the share link is not a plain https address and is ignored");
         return false;
     }
     Share() = url;
     return true;
+}
+
+const eng::PluginRestraint& GameSettings::Restraint() {
+    return Restraints();
+}
+eng::PluginRestraint& GameSettings::MutableRestraint() {
+    return Restraints();
 }
 
 bool GameSettings::LoadFile(const std::string& path) {
@@ -69,12 +123,23 @@ bool GameSettings::LoadFile(const std::string& path) {
         ok &= it->is_string() && SetPrivacyUrl(it->get<std::string>());
     if (auto it = json.find("shareUrl"); it != json.end())
         ok &= it->is_string() && SetShareUrl(it->get<std::string>());
+
+    eng::PluginRestraint& r = Restraints();
+    auto whole = [](double value) { return static_cast<int>(std::lround(value)); };
+    if (auto v = NumberSetting(json, INTERSTITIAL_FIRST_LEVEL_KEY, ok)) r.InterstitialFirstLevel = whole(*v);
+    if (auto v = NumberSetting(json, INTERSTITIAL_GAP_SECONDS_KEY, ok)) r.InterstitialGapSeconds = *v;
+    if (auto v = NumberSetting(json, INTERSTITIAL_AFTER_VIDEO_SECONDS_KEY, ok))
+        r.InterstitialAfterVideoSeconds = *v;
+    if (auto v = NumberSetting(json, RATE_FIRST_LEVEL_KEY, ok)) r.RateFirstLevel = whole(*v);
+    if (auto v = NumberSetting(json, RATE_PROMPTS_PER_RUN_KEY, ok)) r.RatePromptsPerRun = whole(*v);
+    if (auto v = NumberSetting(json, RATE_LATER_CLEARS_KEY, ok)) r.RateLaterClears = whole(*v);
     return ok;
 }
 
 void GameSettings::ResetToDefaults() {
-    Privacy() = DEFAULT_PRIVACY_URL;
+    Privacy().clear();
     Share() = DEFAULT_SHARE_URL;
+    Restraints() = eng::PluginRestraint();
 }
 
 }  // namespace game

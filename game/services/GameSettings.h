@@ -1,26 +1,47 @@
 #pragma once
-// Addresses the game opens or shares. They have defaults and may be replaced by a run flag or a
-// settings file; only well-formed https addresses are taken.
+// What a run flag or a settings file may change: the addresses the game opens or shares, and how
+// sparingly the desktop plug-in shows adverts and the rating prompt.
 
 #include <string>
+
+#include "engine/bridge/PluginRestraint.h"
 
 namespace game {
 
 class GameSettings {
 public:
-    static constexpr const char* DEFAULT_PRIVACY_URL = "https://telvor.example/shuntling/privacy";
-    static constexpr const char* DEFAULT_SHARE_URL = "https://telvor.example/shuntling";
+    // The privacy text ships with the game, beside its levels; by default the button opens that file.
+    static constexpr const char* PRIVACY_PAGE = "assets/privacy.html";
+    // The game has no web page of its own, so by default a share carries its text and no link.
+    static constexpr const char* DEFAULT_SHARE_URL = "";
 
-    static const std::string& PrivacyUrl();
+    // The shipped page as a file:// address, unless a setting gave an https one.
+    static std::string PrivacyUrl();
     static const std::string& ShareUrl();
-    // False (and the old value kept) for anything but a plain https address.
+    // False (and the old value kept) for anything but a plain https address. An empty share link
+    // means "no link".
     static bool SetPrivacyUrl(const std::string& url);
     static bool SetShareUrl(const std::string& url);
-    // A JSON object with "privacyUrl" and/or "shareUrl"; bad files and values are logged and skipped.
+
+    static const eng::PluginRestraint& Restraint();
+    static eng::PluginRestraint& MutableRestraint();
+
+    // A JSON object with any of "privacyUrl", "shareUrl" and the restraint keys below; bad files
+    // and values are logged and skipped.
     static bool LoadFile(const std::string& path);
     static void ResetToDefaults();
 
     static bool IsSafeUrl(const std::string& url);
+    // "file://" and the absolute path, with every byte outside letters, digits and -._~/ as %XX.
+    static std::string FileUrl(const std::string& path);
+
+    // Settings-file keys of the restraint, each a number.
+    static constexpr const char* INTERSTITIAL_FIRST_LEVEL_KEY = "interstitialFirstLevel";
+    static constexpr const char* INTERSTITIAL_GAP_SECONDS_KEY = "interstitialGapSeconds";
+    static constexpr const char* INTERSTITIAL_AFTER_VIDEO_SECONDS_KEY = "interstitialAfterVideoSeconds";
+    static constexpr const char* RATE_FIRST_LEVEL_KEY = "rateFirstLevel";
+    static constexpr const char* RATE_PROMPTS_PER_RUN_KEY = "ratePromptsPerRun";
+    static constexpr const char* RATE_LATER_CLEARS_KEY = "rateLaterClears";
 };
 
 }  // namespace game

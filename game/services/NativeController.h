@@ -38,10 +38,11 @@ private:
     bool _isCopy = false;
 };
 
-// Share and rating operations that do nothing on this platform.
+// Share and rating operations of the platform: the shares go to the platform's share service of the
+// current world (on the desktop, the pictures folder and the clipboard); the rating dialog does nothing.
 struct Native {
-    static void ShareScreenshot(const std::string& /*message*/, const std::string& /*imagePath*/) {}
-    static void ShareMessage(const std::string& /*message*/) {}
+    static void ShareScreenshot(const std::string& message, const std::string& imagePath);
+    static void ShareMessage(const std::string& message);
     static void ShowRatingDialog() {}
 };
 

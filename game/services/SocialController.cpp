@@ -27,15 +27,23 @@ void SocialController::ReportScore(int64_t score, int type) {
     eng::PlatformServices::Of(GetWorld()).Leaderboard().ReportScore(score, LEADERBOARD_ID, done);
 }
 
-void SocialController::ShareScreenshot() {
+std::string SocialController::ScreenshotPath() {
     eng::Application* app = GetWorld().App();
     std::string folder = app ? app->PersistentDataPath() : std::string();
-    std::string path = (std::filesystem::path(folder) / SCREENSHOT_FILE).string();
+    return folder.empty() ? std::string() : (std::filesystem::path(folder) / SCREENSHOT_FILE).string();
+}
+
+void SocialController::ShareScreenshot() {
+    std::string path = ScreenshotPath();
     std::error_code ec;
-    if (!folder.empty() && std::filesystem::exists(path, ec))
-        Native::ShareScreenshot(screenshotMessage + url, path);
-    else
+    if (!path.empty() && std::filesystem::exists(path, ec)) {
+        std::string text = screenshotMessage;
+        if (size_t at = text.find("{0}"); at != std::string::npos)
+            text.replace(at, 3, std::to_string(UserData::GetCurrentStage()));
+        Native::ShareScreenshot(text + url, path);
+    } else {
         Native::ShareMessage(message + url);
+    }
 }
 
 void SocialController::ShowRatingDialog() {

@@ -29,7 +29,7 @@ public:
         "\xE2\x9E\xA1 ";
     std::string screenshotMessage =
         "I just solved stage {0} in #k.i.v.o #impossible ! Do you want to try ?\n";
-    std::string url;  // the share link, a setting
+    std::string url;  // the share link, a setting; empty: the text goes without one
 
     static inline eng::Event<int> OnGetUserRankingComplete;
 
@@ -38,7 +38,10 @@ public:
     void AuthenticateToGameCenter() {}
     void ReportScore(int64_t score, int type);
     void ShowLeaderboard() {}
+    // The text names the level just solved (the stage, once a clear has moved it on) in place of {0}.
     void ShareScreenshot();
+    // SCREENSHOT_FILE in the data folder; empty when there is none.
+    std::string ScreenshotPath();
     void ShowRatingDialog();
     void ShowRatePopup();
     void ShowAlertAction(eng::DialogResult result);

@@ -38,6 +38,19 @@ protected:
         eng::MessageReceivers::Register(*receiver, nm::VIDEO_COMPLETE_MESSAGE,
                                         [this](const std::string& arg) { reports.push_back(arg); });
         plugin = Bridge::Of(GetWorld()).New(nm::CLASS_NAME);
+        // The overlays' own behaviour, with every request shown; the restraint has tests of its own.
+        manager->SetRestraint(Unrestrained());
+    }
+
+    static eng::PluginRestraint Unrestrained() {
+        eng::PluginRestraint none;
+        none.InterstitialFirstLevel = 0;
+        none.InterstitialGapSeconds = 0.0;
+        none.InterstitialAfterVideoSeconds = 0.0;
+        none.RateFirstLevel = 0;
+        none.RatePromptsPerRun = 1000;
+        none.RateLaterClears = 0;
+        return none;
     }
 
     std::shared_ptr<DesktopNativeManager> manager;
@@ -134,19 +147,19 @@ TEST_F(DesktopNativeManagerTest, InterstitialAndRatePromptAreClosedByThePlayer) 
     EXPECT_EQ(manager->Showing(), Overlay::Interstitial);
     Frame(600);
     EXPECT_EQ(manager->Showing(), Overlay::Interstitial) << "stays until closed";
-    EXPECT_FALSE(manager->AnswerRate(true));
+    EXPECT_FALSE(manager->AnswerRate(DesktopNativeManager::RateAnswer::Rate));
     EXPECT_TRUE(manager->CloseInterstitial());
     EXPECT_EQ(manager->Showing(), Overlay::None);
 
     plugin.Call(nm::SHOW_RATE_POPUP);
     EXPECT_EQ(manager->Showing(), Overlay::RatePrompt);
     EXPECT_FALSE(manager->CloseInterstitial());
-    EXPECT_TRUE(manager->AnswerRate(false));
+    EXPECT_TRUE(manager->AnswerRate(DesktopNativeManager::RateAnswer::Later));
     EXPECT_TRUE(Platform().OpenedUrls().empty());
 
     Platform().SetPackageName("com.telvor.Shuntling");
     plugin.Call(nm::SHOW_RATE_POPUP);
-    EXPECT_TRUE(manager->AnswerRate(true));
+    EXPECT_TRUE(manager->AnswerRate(DesktopNativeManager::RateAnswer::Rate));
     EXPECT_EQ(Platform().OpenedUrls(), std::vector<std::string>{"market://details?id=com.telvor.Shuntling"});
     EXPECT_TRUE(reports.empty()) << "only videos report to the game";
 }

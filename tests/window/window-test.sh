@@ -29,7 +29,10 @@ state = json.load(sys.stdin)
 for b in state["blocks"]: print(int(b["screen"][0]), int(b["screen"][1]))'; }
 mapfile -t BLOCKS < <(positions)
 
-"$BIN" --window 540x960 --data "$DATA" > "$OUT/$TEST-game.log" 2>&1 &
+# The share's pictures folder, as the desktop's user-dirs file names it.
+mkdir -p "$DATA/config"
+echo "XDG_PICTURES_DIR=\"$DATA/pictures\"" > "$DATA/config/user-dirs.dirs"
+XDG_CONFIG_HOME="$DATA/config" "$BIN" --window 540x960 --data "$DATA" > "$OUT/$TEST-game.log" 2>&1 &
 GAME=$!
 WIN=$(xdotool search --sync --onlyvisible --name "^Shuntling$" | head -n 1)
 sleep 2.5  # the boards grow in and the title overlay comes up
@@ -83,6 +86,7 @@ print(int(b["DialogPositiveButton"][0]), int(b["DialogPositiveButton"][1]), int(
     # Button positions along the way, from the headless game with the same screen size.
     dumpat() { "$BIN" --headless --script - | python3 -c 'import json, sys; b = json.load(sys.stdin)["buttons"]; print(" ".join(str(int(v)) for v in b[sys.argv[1]]))' "$1"; }
     read -r NX NY < <(printf 'start\nuntil-play\ndrag 0 2\nseconds 0.5\ndrag 1 3\nseconds 3\ndump\n' | dumpat NextButton)
+    read -r HX HY < <(printf 'start\nuntil-play\ndrag 0 2\nseconds 0.5\ndrag 1 3\nseconds 3\ndump\n' | dumpat ShareButton)
     read -r SX SY < <(printf 'start\nuntil-play\nseconds 1\ndump\n' | dumpat SkinButton)
     read -r BX BY < <(printf 'start\nuntil-play\nseconds 1\nclick SkinButton\ndump\n' | dumpat SkinBackButton)
     read -r X0 Y0 <<<"${BLOCKS[0]}"
@@ -91,11 +95,14 @@ print(int(b["DialogPositiveButton"][0]), int(b["DialogPositiveButton"][1]), int(
     sleep 0.5
     drag "$X1" "$Y1" 160 0
     sleep 3.2
-    shot clear-rate-prompt
-    # The desktop plug-in's rating prompt sits over the clear panel: "Later" (layout 140, -130).
-    read -r LX LY < <(python3 -c 's = min(540 / 750, 960 / 1334); print(int(270 + 140 * s), int(480 + 130 * s))')
-    click "$LX" "$LY"; sleep 0.5
+    # The desktop plug-in holds its rating prompt back this early in the game: the panel is free.
     shot clear-panel
+    # Share: a screenshot into the pictures folder, the text on the clipboard, a notice on screen.
+    click "$HX" "$HY"; sleep 0.5
+    shot clear-shared
+    ls "$DATA/pictures"/Shuntling*.png >/dev/null 2>&1 || { echo "the share saved no screenshot"; exit 1; }
+    grep -q "Share: screenshot saved to $DATA/pictures/" "$OUT/$TEST-game.log" || { echo "the share was not logged"; exit 1; }
+    sleep 3
     click "$NX" "$NY"; sleep 1.4
     shot clear-coins
     sleep 2.5
@@ -106,13 +113,11 @@ prefs = json.load(open(sys.argv[1]))
 print("saved:", prefs)
 sys.exit(0 if prefs.get("COIN") == 50 and prefs.get("CURRENT_STAGE") == 1 else 1)
 PY
-    # The advert the next button asked for: "Close" (layout 0, -130).
-    read -r OX OY < <(python3 -c 's = min(540 / 750, 960 / 1334); print(int(270), int(480 + 130 * s))')
-    click "$OX" "$OY"; sleep 0.5
+    # No advert after level 1 either: the skin button is free to press.
     click "$SX" "$SY"; sleep 0.8
     shot skin-screen
     click "$BX" "$BY"; sleep 0.8
-    shot skin-closed-advert
+    shot skin-closed
     ;;
   *) echo "unknown window test $TEST"; exit 2 ;;
 esac

@@ -1,0 +1,15 @@
+#include "engine/bridge/sdl/SdlShareService.h"
+
+#include <SDL.h>
+
+#include "engine/bridge/PicturesFolder.h"
+
+namespace eng {
+
+std::shared_ptr<DesktopShareService> MakeSdlShareService(DesktopShareService::Capture capture) {
+    return std::make_shared<DesktopShareService>(
+        UserPicturesFolder(), [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; },
+        std::move(capture));
+}
+
+}  // namespace eng

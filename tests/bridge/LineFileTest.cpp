@@ -1,0 +1,87 @@
+// Analytics lines stay whole: a full disk that takes only part of a line leaves no piece of it, and a
+// line cut short by anything else never has the next one glued to it.
+
+#include "engine/bridge/LineFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "engine/bridge/Bridge.h"
+#include "engine/bridge/DesktopNativeManager.h"
+#include "engine/core/Log.h"
+#include "tests/bridge/BridgeFixture.h"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A disk with room for `room` more bytes: a write takes what fits and reports how much, as write(2)
+// does, and fails with ENOSPC once nothing fits.
+struct TinyDisk {
+    size_t room;
+    ssize_t operator()(int fd, const void* data, size_t size) {
+        if (room == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        size_t n = std::min(size, room);
+        room -= n;
+        return ::write(fd, data, n);
+    }
+};
+
+class LineFileTest : public bridge_support::BridgeTest {
+protected:
+    std::filesystem::path File() const { return DataFolder() / "events.jsonl"; }
+};
+
+TEST_F(LineFileTest, AShortOrFailedWriteLeavesOnlyWholeLines) {
+    std::string error;
+    ASSERT_TRUE(eng::AppendWholeLine(File(), "{\"event\":\"one\"}\n", error));
+    for (size_t room : {0u, 1u, 7u, 15u}) {  // the line is 16 bytes long
+        TinyDisk disk{room};
+        EXPECT_FALSE(eng::AppendWholeLine(File(), "{\"event\":\"two\"}\n", error, disk)) << room;
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(ReadAll(File()), "{\"event\":\"one\"}\n") << "room for " << room << " bytes";
+    }
+    TinyDisk roomy{16};
+    EXPECT_TRUE(eng::AppendWholeLine(File(), "{\"event\":\"two\"}\n", error, roomy));
+    EXPECT_EQ(ReadAll(File()), "{\"event\":\"one\"}\n{\"event\":\"two\"}\n");
+}
+
+TEST_F(LineFileTest, ALineCutShortBeforeGetsTheNextOneOnAFreshLine) {
+    std::ofstream(File(), std::ios::binary) << "{\"event\":\"one\"}\n{\"even";  // from an older crash
+    std::string error;
+    ASSERT_TRUE(eng::AppendWholeLine(File(), "{\"event\":\"two\"}\n", error));
+    EXPECT_EQ(ReadAll(File()), "{\"event\":\"one\"}\n{\"even\n{\"event\":\"two\"}\n");
+}
+
+TEST_F(LineFileTest, TheDesktopPluginsEventsSurviveAFullDisk) {
+    auto manager = eng::DesktopNativeManager::Install(eng::Bridge::Of(GetWorld()).Registry(), Platform());
+    eng::JavaObject plugin = eng::Bridge::Of(GetWorld()).New(eng::native_manager::CLASS_NAME);
+    plugin.Call(eng::native_manager::REPORT_EVENT, "CLEAR_LEVEL_0");
+    manager->SetAnalyticsWrite(TinyDisk{10});
+    eng::LogCapture log;
+    plugin.Call(eng::native_manager::REPORT_EVENT, "CLEAR_LEVEL_1");
+    EXPECT_TRUE(log.Contains("CLEAR_LEVEL_1' not written"));
+    manager->SetAnalyticsWrite({});  // room again
+    plugin.Call(eng::native_manager::REPORT_EVENT, "CLEAR_LEVEL_2");
+
+    std::ifstream in(manager->AnalyticsPath());
+    std::vector<std::string> events;
+    for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line)["event"]);
+    EXPECT_EQ(events, (std::vector<std::string>{"CLEAR_LEVEL_0", "CLEAR_LEVEL_2"}));
+}
+
+}  // namespace
