@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "game/board/GameController.h"
+#include "game/board/model/BoardGeometry.h"
 #include "game/shell/UIController.h"
 
 namespace game {
@@ -92,12 +93,31 @@ void Block::OnPointerUp() {
         }
         _moving = false;
         GameController::Instance()->OnMoveBlock(&GetObject(), _originPosition);
-        if (_atGoal) ExitJump();
+        if (_atGoal) EndOfMoveAtGoal();
     });
+}
+
+bool Block::InGoalCell() const {
+    if (!IsPetBlock()) return false;
+    // Along the board root's local x, that is in the board's data coordinates on either board.
+    const float half = (Width - 1.0f) * 0.5f;
+    const float goalCentre = Type == BlockType::PL ? LEFT_GOAL_X - half : RIGHT_GOAL_X + half;
+    return std::fabs(GetObject().LocalPosition().x - goalCentre) < GOAL_CELL_TOLERANCE;
+}
+
+void Block::EndOfMoveAtGoal() {
+    if (InGoalCell()) {
+        ExitJump();
+        return;
+    }
+    // The pet touched the goal during the drag, but the block came to rest on the board.
+    _atGoal = false;
+    _canTouch = true;
 }
 
 void Block::ExitJump() {
     _atGoal = false;
+    GameController::Instance()->OnPetExit();
     eng::Vec3 end = GetObject().LocalPosition() + eng::Vec3(_moveDistance, 0, 0);
     eng::Tweens(GetObject()).Jump(GetObject(), end, EXIT_JUMP_HEIGHT, 1, EXIT_JUMP_SECONDS).OnComplete([] {
         GameController::Instance()->CheckGameClear();

@@ -1,6 +1,7 @@
 #pragma once
 // A board piece the player drags along its own axis: free range at the press, follow the finger,
-// snap to the grid at the release, record the move, and the pet's exit jump.
+// snap to the grid at the release, record the move, and the pet's exit jump. A pet's block leaves only
+// when it comes to rest in its goal cell; one that comes to rest anywhere else stays in play.
 
 #include <cstdint>
 
@@ -20,6 +21,8 @@ public:
     static constexpr float EXIT_JUMP_SECONDS = 0.35f;
     static constexpr float POINTER_DEPTH = 20.0f;
     static constexpr float CAST_REACH = 100.0f;
+    // Settled positions are exact halves; this only forgives the float sums of a tween.
+    static constexpr float GOAL_CELL_TOLERANCE = 0.01f;
 
     BlockType Type = BlockType::H;
     uint32_t Mask = BLOCK_MASK;
@@ -46,6 +49,9 @@ public:
     float Max() const { return _max; }
     int Direction() const { return _direction; }
     bool SlidesAlongZ() const { return Type == BlockType::V; }
+    bool IsPetBlock() const { return Type == BlockType::PL || Type == BlockType::PR; }
+    // A pet's block lying in its goal cell (its front cell in the goal, one past the opening).
+    bool InGoalCell() const;
 
 private:
     bool PassesGate() const;
@@ -55,6 +61,9 @@ private:
     eng::Vec3 PointerWorld() const;
     float Clamp(float a) const;
     void ExitJump();
+    // The settle's end for a block along x: the exit jump from the goal cell, or, for a pet that was
+    // pulled back out of the goal before the release, its block given back to the player.
+    void EndOfMoveAtGoal();
 
     bool _selected = false;
     eng::Vec3 _firstPosition{0.0f};

@@ -33,7 +33,7 @@ std::optional<int> ParTracker::Par() const {
 
 int ParTracker::Moves() const {
     if (_cleared) return _clearedMoves;
-    return _controller ? static_cast<int>(_controller->MoveList.size()) : 0;
+    return _controller ? _controller->RealMoveCount() : 0;
 }
 
 std::optional<int> ParTracker::Best() const {
@@ -42,7 +42,7 @@ std::optional<int> ParTracker::Best() const {
 
 void ParTracker::LateUpdate() {
     // The clear ends play and moves the stage on, both in the tween step of the last exit jump; after
-    // that step, in the same frame, the history still holds exactly the moves of the clear.
+    // that step, in the same frame, the counter still holds exactly the moves of the clear.
     bool playing = _controller && _controller->CanPlay();
     if (_wasPlaying && !playing && !_cleared && UserData::GetCurrentStage() == _stage + 1) OnClear();
     _wasPlaying = playing;
@@ -50,7 +50,7 @@ void ParTracker::LateUpdate() {
 
 void ParTracker::OnClear() {
     _cleared = true;
-    _clearedMoves = static_cast<int>(_controller->MoveList.size());
+    _clearedMoves = _controller->RealMoveCount();
     BestResult::Record(LevelNumber(), _clearedMoves);
     if (Summary) Summary->Text = SummaryText(_clearedMoves, Par(), Best());
     if (Perfect) Perfect->SetActive(ClearedAtPar());

@@ -29,7 +29,8 @@ public:
 
     int LevelNumber() const { return _stage + 1; }
     std::optional<int> Par() const;
-    // The history's length in play; after the clear, the moves the level was cleared in.
+    // The moves made in play (those that changed some block's cells); after the clear, the moves the
+    // level was cleared in.
     int Moves() const;
     std::optional<int> Best() const;
     bool Cleared() const { return _cleared; }

@@ -1,0 +1,215 @@
+// The goal, the exit jump, undo around an exit and the move counter, played through the pointer.
+
+#include "CustomLevels.h"
+#include "GameFixtureHelpers.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
+#include "game/board/Player.h"
+#include "game/progress/ParTracker.h"
+
+namespace game {
+namespace {
+
+// World x at which a pet's block rests in its goal cell, and where its exit jump lands.
+constexpr float LEFT_GOAL_REST = LEFT_GOAL_X - 0.5f;
+constexpr float RIGHT_GOAL_REST = MirrorToWorldX(RIGHT_GOAL_X + 0.5f);
+constexpr float LEFT_LANDING = LEFT_GOAL_REST + Player::GOAL_JUMP;
+constexpr float RIGHT_LANDING = RIGHT_GOAL_REST + Player::GOAL_JUMP;
+
+class GoalExit : public GameFixture {
+protected:
+    std::string Counter() {
+        eng::Object* o = World().Find("MoveCounterLabel");
+        return o ? o->GetComponent<eng::UILabel>()->Text : "";
+    }
+    int Moves() { return App().State()["moves"].get<int>(); }
+    size_t History() { return Controller()->MoveList.size(); }
+    // Waits for the play buttons, presses undo and lets its movement run.
+    void Undo() {
+        ASSERT_TRUE(Pointer().Click("UndoButton"));
+        Seconds(0.2);
+    }
+    bool ClearOpen() { return Ui()->GameClear->ActiveSelf(); }
+    void UntilClearPanel() {
+        for (int i = 0; i < 400 && !ClearOpen(); ++i) Frames(1);
+    }
+    // A pet is off its board once its block lies past the opening (on the right board, mirrored).
+    bool LeftPetOut() { return Pos(0).x > LEFT_OPENING_X + 0.5f; }
+    bool RightPetOut() { return Pos(1).x > MirrorToWorldX(RIGHT_OPENING_X) + 0.5f; }
+};
+
+struct GoalCase {
+    const char* Name;
+    int Entry;                 // 0: the left pet, 1: the right pet (level 1)
+    std::vector<float> Steps;  // world units along x, one a frame, before the release
+    bool Leaves;
+    float RestX;  // where the block comes to rest when it stays on the board
+};
+
+TEST_F(GoalExit, APetLeavesOnlyFromRestInTheGoalCellAndAlwaysLandsInTheSamePlace) {
+    // Level 1: the left pet rests at x 7.5, two cells from its goal; the right one at world x 16.5,
+    // three cells from its goal.
+    const GoalCase cases[] = {
+        {"LeftALittleOverACellSnapsBackShortOfTheGoal", 0, {0.4f, 0.4f, 0.4f}, false, 8.5f},
+        {"LeftIntoTheGoal", 0, {0.5f, 0.5f, 0.5f, 0.5f}, true, 0},
+        {"LeftFarPastTheStopper", 0, {1.5f, 1.5f, 1.5f}, true, 0},
+        {"LeftInAndPulledBackOut", 0, {1.0f, 1.0f, -1.0f, -0.8f}, false, 7.5f},
+        {"LeftInAndPulledBackOnlyToTheOpening", 0, {1.0f, 1.0f, -0.4f}, true, 0},
+        {"RightJustShortOfTheGoal", 1, {0.8f, 0.8f, 0.6f}, false, 18.5f},
+        {"RightIntoTheGoal", 1, {1.0f, 1.0f, 1.0f}, true, 0},
+        {"RightInAndPulledBackOut", 1, {1.0f, 1.0f, 1.0f, -1.0f, -1.2f}, false, 17.5f},
+    };
+    for (const GoalCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Restart();
+        StartAt(0);
+        const float rest = c.Entry == 0 ? LEFT_GOAL_REST : RIGHT_GOAL_REST;
+        const float landing = c.Entry == 0 ? LEFT_LANDING : RIGHT_LANDING;
+        DragPath(c.Entry, c.Steps);
+        if (c.Leaves) {
+            EXPECT_FLOAT_EQ(Pos(c.Entry).x, rest) << "the jump starts from the goal cell";
+            Seconds(0.5);
+            EXPECT_FLOAT_EQ(Pos(c.Entry).x, landing);
+            EXPECT_EQ(Controller()->AtGoalCount(), 1);
+            EXPECT_FALSE(BlockOf(c.Entry)->CanTouch());
+            continue;
+        }
+        Seconds(0.5);
+        EXPECT_FLOAT_EQ(Pos(c.Entry).x, c.RestX) << "no jump";
+        EXPECT_EQ(Controller()->AtGoalCount(), 0) << "a pet on its board does not count";
+        EXPECT_FALSE(BlockOf(c.Entry)->AtGoal());
+        EXPECT_TRUE(BlockOf(c.Entry)->CanTouch());
+        // Still in play: the next drag into the goal lets it leave from the goal cell.
+        Pointer().Drag(c.Entry, 5.0f);
+        EXPECT_FLOAT_EQ(Pos(c.Entry).x, rest);
+        Seconds(0.5);
+        EXPECT_FLOAT_EQ(Pos(c.Entry).x, landing);
+        EXPECT_EQ(Controller()->AtGoalCount(), 1);
+    }
+}
+
+TEST_F(GoalExit, APetPulledBackOutOfTheGoalDoesNotClearTheLevel) {
+    StartAt(0);
+    DragPath(0, {1.0f, 1.0f, -1.0f, -0.8f});
+    Pointer().Drag(1, 3.0f);
+    Seconds(3.0);
+    EXPECT_TRUE(Controller()->CanPlay());
+    EXPECT_FALSE(ClearOpen());
+    EXPECT_EQ(UserData::GetCurrentStage(), 0);
+}
+
+TEST_F(GoalExit, AnExitIsFinalUndoTakesBackOnlyTheMovesAfterIt) {
+    CustomLevels levels;
+    // The left pet one slide from its goal (columns 3-4), the right pet at its start, a block along z.
+    LevelDataObject level = PetsOnly(3, 0);
+    AddPiece(level, BlockDisplayType::Block_2_V, CustomLevels::X(1, 1), CustomLevels::Z(0, 2), 0);
+    levels.Write(1, level);
+    StartAt(0);
+    Pointer().Drag(2, 2.0f);
+    const eng::Vec3 afterFirst = Pos(2);
+    Pointer().Drag(0, 5.0f);
+    Seconds(0.5);
+    ASSERT_FLOAT_EQ(Pos(0).x, LEFT_LANDING);
+    Pointer().Drag(2, 1.0f);
+    const eng::Vec3 afterSecond = Pos(2);
+    ASSERT_NE(afterSecond, afterFirst);
+    Seconds(1.0);  // the play buttons slide in
+    ASSERT_EQ(Counter(), "Moves 3");
+
+    Undo();  // the move after the exit goes back
+    EXPECT_EQ(Pos(2), afterFirst);
+    EXPECT_EQ(History(), 2u);
+    EXPECT_EQ(Counter(), "Moves 2");
+
+    Undo();  // the exit and everything before it stay
+    Undo();
+    EXPECT_FLOAT_EQ(Pos(0).x, LEFT_LANDING);
+    EXPECT_EQ(Pos(2), afterFirst);
+    EXPECT_EQ(History(), 2u);
+    EXPECT_EQ(Counter(), "Moves 2");
+    EXPECT_EQ(Controller()->AtGoalCount(), 1);
+    EXPECT_FALSE(BlockOf(0)->CanTouch());
+
+    // A reset starts the level afresh, and undo works again from there.
+    ASSERT_TRUE(Pointer().Click("ResetButton"));
+    Seconds(0.6);
+    Pointer().Drag(0, 1.0f);
+    ASSERT_EQ(History(), 1u);
+    Undo();
+    EXPECT_EQ(History(), 0u);
+    EXPECT_FLOAT_EQ(Pos(0).x, CustomLevels::X(3, 2));
+}
+
+TEST_F(GoalExit, UndoAfterAnExitNeitherClearsWithAPetOnItsBoardNorStoresABestBelowPar) {
+    struct Play {
+        const char* Name;
+        int UndosAfterTheLeftExit;
+        int TapsBeforeTheRightBoard;
+    };
+    const Play plays[] = {{"TwoUndos", 2, 0}, {"FiveUndos", 5, 0}, {"UndosAndTaps", 3, 2}};
+    for (const Play& p : plays) {
+        SCOPED_TRACE(p.Name);
+        Restart();
+        StartAt(1);  // level 2: par 2 + 2
+        const int left = SolveBoard(World(), Pointer(), false);
+        Seconds(1.5);  // the exit jump, and the play buttons slide in
+        ASSERT_TRUE(LeftPetOut());
+        for (int i = 0; i < p.UndosAfterTheLeftExit; ++i) Undo();
+        EXPECT_TRUE(LeftPetOut()) << "a pet that has left stays out";
+        for (int i = 0; i < p.TapsBeforeTheRightBoard; ++i) Pointer().Tap(2);
+        const int right = SolveBoard(World(), Pointer(), true);
+        UntilClearPanel();
+        ASSERT_TRUE(ClearOpen());
+        EXPECT_TRUE(LeftPetOut());
+        EXPECT_TRUE(RightPetOut());
+        EXPECT_EQ(Moves(), left + right);
+        EXPECT_EQ(App().State()["prefs"]["BEST_2"], 4);
+    }
+}
+
+struct CounterStep {
+    const char* Name;
+    enum { Tap, Drag, Undo } Action;
+    std::vector<float> Steps;  // for a drag: world units along z, one a frame
+    int Moves;                 // the counter against par afterwards
+    size_t History;            // entries kept for undo afterwards
+    float Z;                   // where the block along z rests afterwards
+};
+
+TEST_F(GoalExit, TheCounterCountsOnlyMovesThatChangeCellsWhileUndoStillTakesBackEveryEntry) {
+    StartAt(0);  // level 1: par 1 + 1; entry 2 is the left board's block along z at rows 4-5
+    const float top = Pos(2).z;
+    const CounterStep steps[] = {
+        {"ATap", CounterStep::Tap, {}, 0, 1, top},
+        {"ADragTheWallStopsAtOnce", CounterStep::Drag, {0.5f, 0.5f}, 0, 2, top},
+        {"ADragOneCellDown", CounterStep::Drag, {-1.2f}, 1, 3, top - 1.0f},
+        {"ADragOutAndBackToTheSameCell", CounterStep::Drag, {-1.0f, 1.0f}, 1, 4, top - 1.0f},
+        {"UndoOfTheDragOutAndBack", CounterStep::Undo, {}, 1, 3, top - 1.0f},
+        {"UndoOfTheRealMove", CounterStep::Undo, {}, 0, 2, top},
+        {"UndoOfTheStoppedDrag", CounterStep::Undo, {}, 0, 1, top},
+        {"UndoOfTheTap", CounterStep::Undo, {}, 0, 0, top},
+    };
+    for (const CounterStep& s : steps) {
+        SCOPED_TRACE(s.Name);
+        switch (s.Action) {
+            case CounterStep::Tap:
+                Pointer().Tap(2);
+                break;
+            case CounterStep::Drag:
+                DragPath(2, s.Steps);
+                break;
+            case CounterStep::Undo:
+                Seconds(1.0);  // the play buttons are in
+                Undo();
+                break;
+        }
+        Frames(1);
+        EXPECT_EQ(Counter(), "Moves " + std::to_string(s.Moves) + " / 2");
+        EXPECT_EQ(Moves(), s.Moves);
+        EXPECT_EQ(History(), s.History);
+        EXPECT_FLOAT_EQ(Pos(2).z, s.Z);
+    }
+}
+
+}  // namespace
+}  // namespace game
