@@ -1,5 +1,7 @@
 #include "game/progress/ParTracker.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "game/board/GameController.h"
 #include "game/progress/BestResult.h"
@@ -16,6 +18,12 @@ std::string ParTracker::SummaryText(int moves, std::optional<int> par, std::opti
     return text;
 }
 
+int ParTracker::StarsFor(int moves, std::optional<int> par) {
+    if (!par || moves <= *par) return 3;
+    const int halfPar = (*par + 1) / 2;
+    return moves <= *par + std::max(halfPar, 2) ? 2 : 1;
+}
+
 void ParTracker::Start() {
     // Found, never made: Instance() would create a stand-in controller in a scene without one.
     _controller = GetWorld().FindObjectOfType<GameController>();
@@ -23,6 +31,8 @@ void ParTracker::Start() {
     _stage = UserData::GetCurrentStage();
     _par = ParTable::ForStage(_stage);
     if (Perfect) Perfect->SetActive(false);
+    _starOn.clear();
+    for (eng::UISprite* star : StarSprites) _starOn.push_back(star ? star->Tint : eng::Color::White());
     if (Summary) Summary->Text = SummaryText(0, Par(), Best());
 }
 
@@ -54,6 +64,14 @@ void ParTracker::OnClear() {
     BestResult::Record(LevelNumber(), _clearedMoves);
     if (Summary) Summary->Text = SummaryText(_clearedMoves, Par(), Best());
     if (Perfect) Perfect->SetActive(ClearedAtPar());
+    ShowStars();
+}
+
+void ParTracker::ShowStars() {
+    const size_t earned = static_cast<size_t>(Stars());
+    for (size_t i = 0; i < StarSprites.size(); ++i) {
+        if (StarSprites[i]) StarSprites[i]->Tint = i < earned ? _starOn[i] : StarOff;
+    }
 }
 
 }  // namespace game

@@ -211,5 +211,51 @@ TEST_F(GoalExit, TheCounterCountsOnlyMovesThatChangeCellsWhileUndoStillTakesBack
     }
 }
 
+TEST(ClearStars, ThreeAtParTwoWithinHalfParAtLeastTwoOverOneOtherwise) {
+    struct Case {
+        int Moves;
+        std::optional<int> Par;
+        int Stars;
+    };
+    const Case cases[] = {
+        {2, 2, 3}, {3, 2, 2}, {4, 2, 2},  {5, 2, 1},  {1, 1, 3},   {3, 1, 2},   {4, 1, 1},
+        {7, 7, 3}, {8, 7, 2}, {11, 7, 2}, {12, 7, 1}, {30, 20, 2}, {31, 20, 1}, {9, std::nullopt, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("moves " + std::to_string(c.Moves) + ", par " +
+                     (c.Par ? std::to_string(*c.Par) : "none"));
+        EXPECT_EQ(ParTracker::StarsFor(c.Moves, c.Par), c.Stars);
+    }
+}
+
+TEST_F(GoalExit, TheClearPanelLightsTheStarsTheMovesEarned) {
+    struct Clear {
+        int Detours;  // real moves of the left block along z before the solution
+        int Stars;
+    };
+    // Level 1: par 2, so two stars up to 4 moves.
+    const Clear clears[] = {{0, 3}, {1, 2}, {2, 2}, {3, 1}};
+    for (const Clear& c : clears) {
+        SCOPED_TRACE("detours " + std::to_string(c.Detours));
+        Restart();
+        StartAt(0);
+        for (int i = 0; i < c.Detours; ++i) Pointer().Drag(2, -1.0f);
+        SolveBoard(World(), Pointer(), false);
+        Seconds(0.5);
+        SolveBoard(World(), Pointer(), true);
+        UntilClearPanel();
+        ASSERT_TRUE(ClearOpen());
+        ParTracker* tracker = World().FindObjectOfType<ParTracker>();
+        ASSERT_EQ(tracker->StarSprites.size(), 3u);
+        int lit = 0;
+        for (eng::UISprite* star : tracker->StarSprites) lit += star->Tint == tracker->StarOff ? 0 : 1;
+        EXPECT_EQ(lit, c.Stars);
+        // The lit ones come first, left to right.
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(tracker->StarSprites[size_t(i)]->Tint == tracker->StarOff, i >= c.Stars) << i;
+        EXPECT_EQ(App().State()["stars"], c.Stars);
+    }
+}
+
 }  // namespace
 }  // namespace game
