@@ -98,6 +98,21 @@ TEST_F(GoalExit, APetPulledBackOutOfTheGoalDoesNotClearTheLevel) {
     EXPECT_EQ(UserData::GetCurrentStage(), 0);
 }
 
+TEST_F(GoalExit, OnlyAPetEntersTheGoalCell) {
+    CustomLevels levels;
+    // A two-cell block along x in the exit row, between the left pet and its goal.
+    LevelDataObject level = PetsOnly(0, 0);
+    AddPiece(level, BlockDisplayType::Block_2_H, CustomLevels::X(3, 2), EXIT_ROW_Z, 0);
+    levels.Write(1, level);
+    StartAt(0);
+    Pointer().Drag(2, 5.0f);
+    EXPECT_FLOAT_EQ(Pos(2).x, CustomLevels::X(BOARD_COLUMNS - 2, 2)) << "stopped at the opening";
+    Pointer().Drag(1, 5.0f);  // the right pet still slides into its goal and leaves
+    EXPECT_FLOAT_EQ(Pos(1).x, RIGHT_GOAL_REST);
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(Pos(1).x, RIGHT_LANDING);
+}
+
 TEST_F(GoalExit, AnExitIsFinalUndoTakesBackOnlyTheMovesAfterIt) {
     CustomLevels levels;
     // The left pet one slide from its goal (columns 3-4), the right pet at its start, a block along z.
