@@ -119,9 +119,21 @@ void Block::ExitJump() {
     _atGoal = false;
     GameController::Instance()->OnPetExit();
     eng::Vec3 end = GetObject().LocalPosition() + eng::Vec3(_moveDistance, 0, 0);
-    eng::Tweens(GetObject()).Jump(GetObject(), end, EXIT_JUMP_HEIGHT, 1, EXIT_JUMP_SECONDS).OnComplete([] {
-        GameController::Instance()->CheckGameClear();
-    });
+    _jumping = true;
+    eng::Tweens(GetObject())
+        .Jump(GetObject(), end, EXIT_JUMP_HEIGHT, 1, EXIT_JUMP_SECONDS)
+        .OnComplete([this] {
+            _jumping = false;
+            GameController::Instance()->CheckGameClear();
+        });
+}
+
+void Block::StopExitJump() {
+    if (!_jumping) return;
+    // The jump is the only movement a pet's block can have in the air: no settle follows an exit, and
+    // undo stops at it.
+    eng::Tweens(GetObject()).KillAll(GetObject());
+    _jumping = false;
 }
 
 }  // namespace game

@@ -36,6 +36,9 @@ public:
     void SetMoveDistance(float value) { _moveDistance = value; }
 
     void GetMinMax();
+    // A reset while the exit jump is in the air: the jump stops and is not counted, so that the reset
+    // can put the pet back at its start like every other piece.
+    void StopExitJump();
 
     bool TakesPointer() const override { return true; }
     void OnPointerDown() override;
@@ -45,6 +48,7 @@ public:
     // For the state dump and tests.
     bool IsMoving() const { return _moving; }
     bool IsSelected() const { return _selected; }
+    bool IsJumping() const { return _jumping; }
     float Min() const { return _min; }
     float Max() const { return _max; }
     int Direction() const { return _direction; }
@@ -75,6 +79,7 @@ private:
     eng::Vec3 _newPosition{0.0f};
     int _direction = 0;
     bool _moving = false;
+    bool _jumping = false;  // the exit jump is in the air
     bool _canTouch = true;
     bool _atGoal = false;
     float _moveDistance = 0.0f;

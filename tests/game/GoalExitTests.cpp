@@ -155,6 +155,27 @@ TEST_F(GoalExit, AnExitIsFinalUndoTakesBackOnlyTheMovesAfterIt) {
     EXPECT_FLOAT_EQ(Pos(0).x, CustomLevels::X(3, 2));
 }
 
+TEST_F(GoalExit, AResetDuringAnExitJumpNeverLetsOnePetClearTheLevelAlone) {
+    CustomLevels levels;
+    levels.Write(1, PetsOnly(3, 0));
+    StartAt(0);
+    Pointer().Drag(1, 1.0f);  // play starts: the reset button comes in
+    Seconds(1.2);
+    Pointer().Drag(0, 5.0f);  // returns once settled; the jump has just begun
+    ASSERT_TRUE(Pointer().Click("ResetButton"));
+    Seconds(0.5);
+    // Whatever the player does with the left pet now, it leaves once, and the right one is still in.
+    Pointer().Drag(0, -3.0f);
+    Pointer().Drag(0, 5.0f);
+    Seconds(0.5);
+    Pointer().Tap(0);
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(Pos(0).x, LEFT_LANDING);
+    EXPECT_FALSE(RightPetOut());
+    EXPECT_EQ(Controller()->AtGoalCount(), 1);
+    EXPECT_TRUE(Controller()->CanPlay()) << "cleared with the right pet on its board";
+}
+
 TEST_F(GoalExit, UndoAfterAnExitNeitherClearsWithAPetOnItsBoardNorStoresABestBelowPar) {
     struct Play {
         const char* Name;

@@ -151,17 +151,27 @@ TEST_F(Lifecycle, ResetPutsEveryPieceBackAndBothPetsMustLeaveAgain) {
     EXPECT_EQ(Pos(2), start[2]);
 }
 
-TEST_F(Lifecycle, AnExitJumpUnderWayAtAResetIsCountedAfterIt) {
+TEST_F(Lifecycle, AnExitJumpUnderWayAtAResetStopsAndThePetMustLeaveAgain) {
     CustomLevels levels;
     levels.Write(1, NearGoal());
     StartAt(0);
+    const eng::Vec3 start = Pos(0);
     Pointer().Tap(2);  // play starts: the reset button comes in
     Seconds(1.2);
     Pointer().Drag(0, 5.0f);  // returns once settled; the jump has just begun
     ASSERT_TRUE(Pointer().Click("ResetButton"));
     ASSERT_TRUE(Controller()->MoveList.empty()) << "the reset ran while the pet was in the air";
     Seconds(0.5);
+    EXPECT_EQ(Controller()->AtGoalCount(), 0);
+    EXPECT_EQ(Pos(0), start);
+    EXPECT_TRUE(BlockOf(0)->CanTouch());
+    EXPECT_FALSE(BlockOf(0)->AtGoal());
+    // Back in play: it leaves again from the goal cell, and that exit counts.
+    Pointer().Drag(0, 5.0f);
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(Pos(0).x, LEFT_OPENING_X + Player::GOAL_JUMP);
     EXPECT_EQ(Controller()->AtGoalCount(), 1);
+    EXPECT_TRUE(Controller()->CanPlay());
 }
 
 TEST_F(Lifecycle, ResetDuringTheGrowInRestoresEveryObjectsFullSize) {
