@@ -48,6 +48,8 @@ void Block::OnPointerDown() {
     if (!PassesGate()) return;
     UIController::Instance()->StartGame();
     if (_moving || !_canTouch || !GameController::Instance()->CanPlay() || Type == BlockType::O) return;
+    // An undo movement still carrying a block would make its press start between cells.
+    if (GameController::Instance()->Undoing()) return;
     _selected = true;
     _moving = true;
     GetMinMax();

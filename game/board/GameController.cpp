@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tween.h"
+#include "game/board/Block.h"
 #include "game/board/EntranceAnimation.h"
 #include "game/board/GameData.h"
 #include "game/progress/UserData.h"
@@ -134,8 +135,19 @@ void GameController::OnPetExit() {
     _fixedMoves = MoveList.size();
 }
 
+bool GameController::AnyBlockSettling() const {
+    for (eng::Object* object : AdditionBlockList) {
+        const Block* block = object->GetComponent<Block>();
+        if (block && block->IsMoving() && !block->IsSelected()) return true;
+    }
+    return false;
+}
+
 void GameController::Undo() {
-    if (MoveList.size() <= _fixedMoves || _undoing) return;
+    // While a release settles, its move is not in the history yet: taking back the one before it
+    // would leave the history out of step with the board (a block back in a pet's way after the pet
+    // has passed it, say).
+    if (MoveList.size() <= _fixedMoves || _undoing || AnyBlockSettling()) return;
     _undoing = true;
     size_t i = MoveList.size() - 1;
     eng::Object* moved = MoveList[i];

@@ -63,6 +63,8 @@ public:
 
 private:
     void LoadData();
+    // A block is on its way to the cell of its release (a finger still down does not count).
+    bool AnyBlockSettling() const;
     void GameClear();
     const eng::Template* TemplateFor(int type) const;
     // Reads and checks one level file; logs the path and the fault when it cannot be played.

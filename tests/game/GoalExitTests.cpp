@@ -1,5 +1,7 @@
 // The goal, the exit jump, undo around an exit and the move counter, played through the pointer.
 
+#include <cmath>
+
 #include "CustomLevels.h"
 #include "GameFixtureHelpers.h"
 #include "engine/ui/UILabel.h"
@@ -174,6 +176,50 @@ TEST_F(GoalExit, AResetDuringAnExitJumpNeverLetsOnePetClearTheLevelAlone) {
     EXPECT_FALSE(RightPetOut());
     EXPECT_EQ(Controller()->AtGoalCount(), 1);
     EXPECT_TRUE(Controller()->CanPlay()) << "cleared with the right pet on its board";
+}
+
+TEST_F(GoalExit, AnUndoPressedWhileABlockSettlesIsIgnoredSoTheMovesStayTrue) {
+    CustomLevels levels;
+    // The left pet at columns 0-1; a block along z in column 3 closes the exit row until it moves.
+    LevelDataObject level = PetsOnly(0, 0);
+    AddPiece(level, BlockDisplayType::Block_2_V, CustomLevels::X(3, 1), CustomLevels::Z(2, 2), 0);
+    levels.Write(1, level);
+    StartAt(0);
+    Pointer().Drag(2, 2.0f);  // out of the exit row
+    const eng::Vec3 opened = Pos(2);
+    Seconds(1.0);  // the play buttons slide in
+    // The pet to the goal, and undo pressed straight after the release, while the pet still settles.
+    eng::Vec2 start = Pointer().ScreenOf(Pos(0) + eng::Vec3(0, 0.6f, 0));
+    Pointer().Press(start);
+    Pointer().Move(Pointer().ScreenOf(Pos(0) + eng::Vec3(5.0f, 0.6f, 0)));
+    Pointer().Release();
+    ASSERT_TRUE(BlockOf(0)->IsMoving());
+    ASSERT_TRUE(Pointer().Click("UndoButton"));
+    Seconds(1.0);
+    EXPECT_EQ(Pos(2), opened) << "the block that let the pet through stays where it went";
+    EXPECT_FLOAT_EQ(Pos(0).x, LEFT_LANDING);
+    EXPECT_EQ(History(), 2u);
+    EXPECT_EQ(Counter(), "Moves 2");
+}
+
+TEST_F(GoalExit, APressOnABlockThatUndoIsMovingIsRefusedSoTheHistoryStaysOnTheGrid) {
+    StartAt(0);  // level 1: entry 2 is the left board's block along z
+    const eng::Vec3 start = Pos(2);
+    Pointer().Drag(2, -2.0f);
+    Seconds(1.0);  // the play buttons slide in
+    ASSERT_TRUE(Pointer().Click("UndoButton"));
+    ASSERT_TRUE(Controller()->Undoing());
+    // Pressed and dragged while undo carries it back between cells.
+    Pointer().Press(Pointer().ScreenOf(Pos(2) + eng::Vec3(0, 0.6f, 0)));
+    EXPECT_FALSE(BlockOf(2)->IsSelected());
+    Pointer().Move(Pointer().ScreenOf(Pos(2) + eng::Vec3(0, 0.6f, -1.3f)));
+    Pointer().Release();
+    Seconds(0.5);
+    const float z = Pos(2).z;
+    EXPECT_FLOAT_EQ(z - std::floor(z), 0.5f) << "a two-cell block rests on a half";
+    for (int i = 0; i < 3; ++i) Undo();
+    EXPECT_EQ(Pos(2), start) << "undo ends where the level began";
+    EXPECT_EQ(Moves(), 0);
 }
 
 TEST_F(GoalExit, UndoAfterAnExitNeitherClearsWithAPetOnItsBoardNorStoresABestBelowPar) {
