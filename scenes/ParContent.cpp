@@ -33,7 +33,7 @@ const Vec2 PERFECT_AT{0, -42};  // a badge on the card's top edge
 
 // A star the clear did not earn: a pale shadow of the gold on the cream card.
 eng::Color StarUnlit() {
-    return Rgb(222, 212, 192);
+    return Rgb(212, 200, 180);
 }
 eng::Color HintGold() {
     return Rgb(255, 206, 64);

@@ -47,9 +47,14 @@ void Block::GetMinMax() {
 void Block::OnPointerDown() {
     if (!PassesGate()) return;
     UIController::Instance()->StartGame();
+    _refusedForUndo = false;
     if (_moving || !_canTouch || !GameController::Instance()->CanPlay() || Type == BlockType::O) return;
-    // An undo movement still carrying a block would make its press start between cells.
-    if (GameController::Instance()->Undoing()) return;
+    // An undo movement still carrying a block would make its press start between cells; its release
+    // is dropped too, for it would record a move from where an older press began.
+    if (GameController::Instance()->Undoing()) {
+        _refusedForUndo = true;
+        return;
+    }
     _selected = true;
     _moving = true;
     GetMinMax();
@@ -74,6 +79,10 @@ void Block::OnPointerDrag() {
 
 void Block::OnPointerUp() {
     if (!PassesGate()) return;
+    if (_refusedForUndo) {
+        _refusedForUndo = false;
+        return;
+    }
     _selected = false;
     float v = AxisOf(GetObject().Position());
     float s;

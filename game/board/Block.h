@@ -79,7 +79,8 @@ private:
     eng::Vec3 _newPosition{0.0f};
     int _direction = 0;
     bool _moving = false;
-    bool _jumping = false;  // the exit jump is in the air
+    bool _jumping = false;         // the exit jump is in the air
+    bool _refusedForUndo = false;  // the last press came while an undo movement ran
     bool _canTouch = true;
     bool _atGoal = false;
     float _moveDistance = 0.0f;

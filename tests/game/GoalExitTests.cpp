@@ -217,6 +217,8 @@ TEST_F(GoalExit, APressOnABlockThatUndoIsMovingIsRefusedSoTheHistoryStaysOnTheGr
     Seconds(0.5);
     const float z = Pos(2).z;
     EXPECT_FLOAT_EQ(z - std::floor(z), 0.5f) << "a two-cell block rests on a half";
+    EXPECT_EQ(Pos(2), start) << "the undo finished its movement";
+    EXPECT_EQ(History(), 0u) << "the refused press recorded nothing";
     for (int i = 0; i < 3; ++i) Undo();
     EXPECT_EQ(Pos(2), start) << "undo ends where the level began";
     EXPECT_EQ(Moves(), 0);
