@@ -1,11 +1,13 @@
 // The goal, the exit jump, undo around an exit and the move counter, played through the pointer.
 
 #include <cmath>
+#include <random>
 
 #include "CustomLevels.h"
 #include "GameFixtureHelpers.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
+#include "game/board/HintMarker.h"
 #include "game/board/Player.h"
 #include "game/progress/ParTracker.h"
 
@@ -248,6 +250,105 @@ TEST_F(GoalExit, UndoAfterAnExitNeitherClearsWithAPetOnItsBoardNorStoresABestBel
         EXPECT_TRUE(RightPetOut());
         EXPECT_EQ(Moves(), left + right);
         EXPECT_EQ(App().State()["prefs"]["BEST_2"], 4);
+    }
+}
+
+TEST_F(GoalExit, WhateverThePlayerDoesAClearHasBothPetsOffTheirBoardsAndNoFewerMovesThanPar) {
+    struct Run {
+        int Level;
+        unsigned Seed;
+    };
+    const Run runs[] = {{2, 1u}, {2, 2u}, {2, 3u}, {9, 4u}, {40, 5u}, {150, 6u}, {233, 7u}};
+    for (const Run& r : runs) {
+        SCOPED_TRACE("level " + std::to_string(r.Level) + ", seed " + std::to_string(r.Seed));
+        Restart();
+        StartAt(r.Level - 1);
+        const int par = App().State()["par"].get<int>();
+        std::vector<int> movers, pets;
+        for (size_t i = 0; i < Controller()->AdditionBlockList.size(); ++i) {
+            const auto type = static_cast<BlockDisplayType>(Controller()->Data()->Type[i]);
+            if (type != BlockDisplayType::Block_Obstacle) movers.push_back(int(i));
+            if (type == BlockDisplayType::Player_L || type == BlockDisplayType::Player_R)
+                pets.push_back(int(i));
+        }
+        ASSERT_EQ(pets.size(), 2u);
+        std::mt19937 random(r.Seed);
+        auto pick = [&] {
+            return movers[std::uniform_int_distribution<size_t>(0, movers.size() - 1)(random)];
+        };
+        auto cells = [&] {
+            const float n = float(std::uniform_int_distribution<int>(1, 4)(random));
+            return random() % 2 ? n : -n;
+        };
+        HintMarker* marker = World().FindObjectOfType<HintMarker>();
+        // One move toward the goal as the hint shows it; false when none is left.
+        auto followHint = [&] {
+            for (int k = 0; k < 120 && Ui()->ButtonReset->Enabled(); ++k) Frames(1);
+            if (!Pointer().Click("HintButton")) return false;
+            const std::optional<HintMove> hint = marker->Current();
+            if (!hint) return false;
+            Pointer().Drag(hint->Entry, hint->WorldDelta);
+            Seconds(0.1 * double(random() % 6));  // now and then in the middle of an exit jump
+            return true;
+        };
+        // Drags, taps, undos (some pressed while a release still settles), resets and good moves, in a
+        // random mix.
+        auto mess = [&](int actions) {
+            for (int i = 0; i < actions && Controller()->CanPlay(); ++i) {
+                const unsigned action = random() % 12;
+                if (action < 4) {
+                    Pointer().Drag(pick(), cells());
+                } else if (action == 4) {
+                    Pointer().Tap(pick());
+                } else if (action < 8) {
+                    Pointer().Click("UndoButton");
+                    Frames(int(random() % 8));
+                } else if (action == 8) {
+                    const int entry = pick();
+                    const eng::Vec3 top = Pos(entry) + eng::Vec3(0, 0.6f, 0);
+                    const eng::Vec3 axis =
+                        BlockOf(entry)->SlidesAlongZ() ? eng::Vec3(0, 0, 1) : eng::Vec3(1, 0, 0);
+                    Pointer().Press(Pointer().ScreenOf(top));
+                    Pointer().Move(Pointer().ScreenOf(top + axis * cells()));
+                    Pointer().Release();
+                    Pointer().Click("UndoButton");
+                    Pointer().WaitSettled(entry);
+                } else if (action == 9) {
+                    if (random() % 4 == 0) {
+                        Seconds(1.1);  // the reset button lets a press through once a second
+                        // (A reset after the clear re-places the pieces behind the panel; not here.)
+                        if (Controller()->CanPlay()) Pointer().Click("ResetButton");
+                        Seconds(0.5);
+                    }
+                } else {
+                    followHint();
+                }
+            }
+        };
+        mess(20);
+        // The hints up to the first exit, then undos straight after it and more of the mix.
+        for (int i = 0; i < 100 && Controller()->CanPlay() && Controller()->AtGoalCount() == 0; ++i)
+            if (!followHint()) Seconds(0.5);
+        Seconds(0.1 * double(random() % 5));
+        for (unsigned i = 0, undos = 1 + random() % 4; i < undos; ++i) {
+            Pointer().Click("UndoButton");
+            Seconds(0.15);
+        }
+        mess(20);
+        Seconds(1.0);
+        // Then the hints to the end, from wherever the boards stand.
+        for (int i = 0; i < 100 && Controller()->CanPlay(); ++i) {
+            if (!followHint()) Seconds(0.5);  // the last exit jump
+        }
+        UntilClearPanel();
+        ASSERT_TRUE(ClearOpen());
+        EXPECT_GT(Pos(pets[0]).x, LEFT_OPENING_X + 0.5f) << "the left pet is off its board";
+        EXPECT_GT(Pos(pets[1]).x, MirrorToWorldX(RIGHT_OPENING_X) + 0.5f) << "the right pet is off its board";
+        EXPECT_GE(Moves(), par);
+        const nlohmann::json best = App().State()["prefs"]["BEST_" + std::to_string(r.Level)];
+        ASSERT_TRUE(best.is_number());
+        EXPECT_GE(best.get<int>(), par);
+        EXPECT_EQ(best.get<int>(), Moves());
     }
 }
 
