@@ -70,7 +70,9 @@ void ParTracker::OnClear() {
 void ParTracker::ShowStars() {
     const size_t earned = static_cast<size_t>(Stars());
     for (size_t i = 0; i < StarSprites.size(); ++i) {
-        if (StarSprites[i]) StarSprites[i]->Tint = i < earned ? _starOn[i] : StarOff;
+        if (!StarSprites[i]) continue;
+        const eng::Color on = i < _starOn.size() ? _starOn[i] : eng::Color::White();
+        StarSprites[i]->Tint = i < earned ? on : StarOff;
     }
 }
 
