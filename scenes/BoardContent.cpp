@@ -58,7 +58,7 @@ eng::Template PieceTemplate(const char* name, Block::BlockType type, int length,
                 auto* block = o.AddComponent<Block>();
                 block->Type = type;
                 block->Width = len;
-                block->Mask = BLOCK_MASK;
+                block->Mask = PIECE_MASK;
                 eng::Vec3 look = alongZ ? eng::Vec3(0.9f, BLOCK_HEIGHT, len - 0.1f)
                                         : eng::Vec3(len - 0.1f, BLOCK_HEIGHT, 0.9f);
                 AddLook(o, eng::MeshShape::RoundedBox, look, color, BLOCK_HEIGHT * 0.5f);
@@ -191,6 +191,10 @@ void BuildBoardFrame(eng::Object& root, bool right) {
     // Inset from the opening, so only a block that actually enters the goal cell touches it.
     trigger->Size = eng::Vec3(0.8f, BODY_TOP - BODY_BOTTOM, 0.8f);
     trigger->Center = eng::Vec3(0, (BODY_TOP + BODY_BOTTOM) * 0.5f, 0);
+    // The gate fills the goal cell for every piece but a pet, whose mask leaves its layer out.
+    eng::Object* gate = root.CreateChild("GoalGate");
+    gate->SetLocalPosition({goalX, 0, EXIT_ROW_Z});
+    AddBody(*gate, eng::Vec3(CELL_SIZE, 0, ACROSS), LAYER_GOAL_GATE);
     Slab(root, "GoalRailLow", {goalX, 0, exitLow - 0.15f}, {1.0f, 0, 0.3f}, border, LAYER_BORDER, 0.4f, true);
     Slab(root, "GoalRailHigh", {goalX, 0, exitHigh + 0.15f}, {1.0f, 0, 0.3f}, border, LAYER_BORDER, 0.4f,
          true);

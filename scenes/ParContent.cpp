@@ -2,6 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/TweenScale.h"
 #include "game/board/HintMarker.h"
@@ -29,6 +31,10 @@ const float REWARD_Y = -285.0f;    // the clear panel's reward, lifted to make r
 const Vec2 SUMMARY_AT{0, -347};
 const Vec2 PERFECT_AT{0, -42};  // a badge on the card's top edge
 
+// A star the clear did not earn: a pale shadow of the gold on the cream card.
+eng::Color StarUnlit() {
+    return Rgb(212, 200, 180);
+}
 eng::Color HintGold() {
     return Rgb(255, 206, 64);
 }
@@ -58,6 +64,17 @@ void BuildClearLines(UIController& ui, ParTracker& tracker) {
     stamp->StartDelay = 0.2f;
     stamp->Method = eng::Ease::OutBack;
     tracker.Perfect = perfect;
+
+    // The panel's stars, lit by the tracker for the moves the clear took.
+    for (size_t i = 0; i < ui.GameClear->ChildCount(); ++i) {
+        eng::Object* child = ui.GameClear->Child(i);
+        if (child->Name != "Star") continue;
+        if (auto* star = child->GetComponent<eng::UISprite>()) tracker.StarSprites.push_back(star);
+    }
+    std::sort(tracker.StarSprites.begin(), tracker.StarSprites.end(), [](eng::UISprite* a, eng::UISprite* b) {
+        return a->GetObject().LocalPosition().x < b->GetObject().LocalPosition().x;
+    });
+    tracker.StarOff = StarUnlit();
 }
 
 HintMarker* BuildHintArrow(eng::World& world) {

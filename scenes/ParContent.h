@@ -1,6 +1,6 @@
 #pragma once
-// The game scene's part for par and hints: the move counter, the clear panel's moves, par, best and
-// "Perfect!", the hint button on the play bar and the hint's arrow over the boards.
+// The game scene's part for par and hints: the move counter, the clear panel's moves, par, best,
+// "Perfect!" and stars, the hint button on the play bar and the hint's arrow over the boards.
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

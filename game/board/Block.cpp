@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "game/board/GameController.h"
+#include "game/board/model/BoardGeometry.h"
 #include "game/shell/UIController.h"
 
 namespace game {
@@ -46,7 +47,14 @@ void Block::GetMinMax() {
 void Block::OnPointerDown() {
     if (!PassesGate()) return;
     UIController::Instance()->StartGame();
+    _refusedForUndo = false;
     if (_moving || !_canTouch || !GameController::Instance()->CanPlay() || Type == BlockType::O) return;
+    // An undo movement still carrying a block would make its press start between cells; its release
+    // is dropped too, for it would record a move from where an older press began.
+    if (GameController::Instance()->Undoing()) {
+        _refusedForUndo = true;
+        return;
+    }
     _selected = true;
     _moving = true;
     GetMinMax();
@@ -71,6 +79,10 @@ void Block::OnPointerDrag() {
 
 void Block::OnPointerUp() {
     if (!PassesGate()) return;
+    if (_refusedForUndo) {
+        _refusedForUndo = false;
+        return;
+    }
     _selected = false;
     float v = AxisOf(GetObject().Position());
     float s;
@@ -92,16 +104,47 @@ void Block::OnPointerUp() {
         }
         _moving = false;
         GameController::Instance()->OnMoveBlock(&GetObject(), _originPosition);
-        if (_atGoal) ExitJump();
+        if (_atGoal) EndOfMoveAtGoal();
     });
+}
+
+bool Block::InGoalCell() const {
+    if (!IsPetBlock()) return false;
+    // Along the board root's local x, that is in the board's data coordinates on either board.
+    const float half = (Width - 1.0f) * 0.5f;
+    const float goalCentre = Type == BlockType::PL ? LEFT_GOAL_X - half : RIGHT_GOAL_X + half;
+    return std::fabs(GetObject().LocalPosition().x - goalCentre) < GOAL_CELL_TOLERANCE;
+}
+
+void Block::EndOfMoveAtGoal() {
+    if (InGoalCell()) {
+        ExitJump();
+        return;
+    }
+    // The pet touched the goal during the drag, but the block came to rest on the board.
+    _atGoal = false;
+    _canTouch = true;
 }
 
 void Block::ExitJump() {
     _atGoal = false;
+    GameController::Instance()->OnPetExit();
     eng::Vec3 end = GetObject().LocalPosition() + eng::Vec3(_moveDistance, 0, 0);
-    eng::Tweens(GetObject()).Jump(GetObject(), end, EXIT_JUMP_HEIGHT, 1, EXIT_JUMP_SECONDS).OnComplete([] {
-        GameController::Instance()->CheckGameClear();
-    });
+    _jumping = true;
+    eng::Tweens(GetObject())
+        .Jump(GetObject(), end, EXIT_JUMP_HEIGHT, 1, EXIT_JUMP_SECONDS)
+        .OnComplete([this] {
+            _jumping = false;
+            GameController::Instance()->CheckGameClear();
+        });
+}
+
+void Block::StopExitJump() {
+    if (!_jumping) return;
+    // The jump is the only movement a pet's block can have in the air: no settle follows an exit, and
+    // undo stops at it.
+    eng::Tweens(GetObject()).KillAll(GetObject());
+    _jumping = false;
 }
 
 }  // namespace game

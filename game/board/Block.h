@@ -1,6 +1,7 @@
 #pragma once
 // A board piece the player drags along its own axis: free range at the press, follow the finger,
-// snap to the grid at the release, record the move, and the pet's exit jump.
+// snap to the grid at the release, record the move, and the pet's exit jump. A pet's block leaves only
+// when it comes to rest in its goal cell; one that comes to rest anywhere else stays in play.
 
 #include <cstdint>
 
@@ -20,6 +21,8 @@ public:
     static constexpr float EXIT_JUMP_SECONDS = 0.35f;
     static constexpr float POINTER_DEPTH = 20.0f;
     static constexpr float CAST_REACH = 100.0f;
+    // Settled positions are exact halves; this only forgives the float sums of a tween.
+    static constexpr float GOAL_CELL_TOLERANCE = 0.01f;
 
     BlockType Type = BlockType::H;
     uint32_t Mask = BLOCK_MASK;
@@ -33,6 +36,9 @@ public:
     void SetMoveDistance(float value) { _moveDistance = value; }
 
     void GetMinMax();
+    // A reset while the exit jump is in the air: the jump stops and is not counted, so that the reset
+    // can put the pet back at its start like every other piece.
+    void StopExitJump();
 
     bool TakesPointer() const override { return true; }
     void OnPointerDown() override;
@@ -42,10 +48,14 @@ public:
     // For the state dump and tests.
     bool IsMoving() const { return _moving; }
     bool IsSelected() const { return _selected; }
+    bool IsJumping() const { return _jumping; }
     float Min() const { return _min; }
     float Max() const { return _max; }
     int Direction() const { return _direction; }
     bool SlidesAlongZ() const { return Type == BlockType::V; }
+    bool IsPetBlock() const { return Type == BlockType::PL || Type == BlockType::PR; }
+    // A pet's block lying in its goal cell (its front cell in the goal, one past the opening).
+    bool InGoalCell() const;
 
 private:
     bool PassesGate() const;
@@ -55,6 +65,9 @@ private:
     eng::Vec3 PointerWorld() const;
     float Clamp(float a) const;
     void ExitJump();
+    // The settle's end for a block along x: the exit jump from the goal cell, or, for a pet that was
+    // pulled back out of the goal before the release, its block given back to the player.
+    void EndOfMoveAtGoal();
 
     bool _selected = false;
     eng::Vec3 _firstPosition{0.0f};
@@ -66,6 +79,8 @@ private:
     eng::Vec3 _newPosition{0.0f};
     int _direction = 0;
     bool _moving = false;
+    bool _jumping = false;         // the exit jump is in the air
+    bool _refusedForUndo = false;  // the last press came while an undo movement ran
     bool _canTouch = true;
     bool _atGoal = false;
     float _moveDistance = 0.0f;

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tween.h"
+#include "game/board/Block.h"
 #include "game/board/EntranceAnimation.h"
 #include "game/board/GameData.h"
 #include "game/progress/UserData.h"
@@ -122,16 +123,39 @@ void GameController::Awake() {
 void GameController::OnMoveBlock(eng::Object* t, eng::Vec3 p) {
     PosList.push_back(p);
     MoveList.push_back(t);
+    // A tap, or a drag that a neighbour stopped at once, is kept for undo but is no move against par.
+    bool changed = glm::distance(t->Position(), p) >= CHANGED_CELLS_DISTANCE;
+    _changedCells.push_back(changed);
+    if (changed) ++_realMoves;
+}
+
+void GameController::OnPetExit() {
+    // Taking back a move before the exit would put a pet that has left back on its board, or let the
+    // level clear with fewer moves than it took.
+    _fixedMoves = MoveList.size();
+}
+
+bool GameController::AnyBlockSettling() const {
+    for (eng::Object* object : AdditionBlockList) {
+        const Block* block = object->GetComponent<Block>();
+        if (block && block->IsMoving() && !block->IsSelected()) return true;
+    }
+    return false;
 }
 
 void GameController::Undo() {
-    if (MoveList.empty() || _undoing) return;
+    // While a release settles, its move is not in the history yet: taking back the one before it
+    // would leave the history out of step with the board (a block back in a pet's way after the pet
+    // has passed it, say).
+    if (MoveList.size() <= _fixedMoves || _undoing || AnyBlockSettling()) return;
     _undoing = true;
     size_t i = MoveList.size() - 1;
     eng::Object* moved = MoveList[i];
     eng::Tweens(*moved).Move(*moved, PosList[i], UNDO_SECONDS).OnComplete([this] { _undoing = false; });
+    if (_changedCells[i]) --_realMoves;
     MoveList.erase(MoveList.begin() + static_cast<long>(i));
     PosList.erase(PosList.begin() + static_cast<long>(i));
+    _changedCells.erase(_changedCells.begin() + static_cast<long>(i));
 }
 
 void GameController::ResetGame() {
@@ -140,6 +164,9 @@ void GameController::ResetGame() {
     _atGoal = 0;
     MoveList.clear();
     PosList.clear();
+    _changedCells.clear();
+    _realMoves = 0;
+    _fixedMoves = 0;
     for (eng::Object* object : AdditionBlockList) object->SetActive(false);
     RootR->SetLocalScale(eng::Vec3(1, 1, 1));
     RootR->SetLocalPosition(eng::Vec3(0, 0, 0));

@@ -1,6 +1,7 @@
 #pragma once
 // The centre of the game scene: builds the level's two boards, keeps the move history, and runs
-// reset, skip and clear.
+// reset, skip and clear. The history holds every finished release; the moves that changed some block's
+// cells are counted apart for the counter against par. A pet's exit is final: undo stops at it.
 
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ public:
     static constexpr float RESET_GROW_MIN = 0.125f, RESET_GROW_MAX = 0.375f;
     static constexpr float RESET_STAGGER = 0.75f;
     static constexpr float UNDO_SECONDS = 0.1f;
+    // A block that settled this far from where its press found it changed cells (they are a unit wide).
+    static constexpr float CHANGED_CELLS_DISTANCE = 0.5f;
     static constexpr const char* LEVEL_PATH = "Data/Level_{0}";
 
     eng::Template PlayerLeft, PlayerRight, Block2V, Block2H, Block3V, Block3H, BlockX;
@@ -44,16 +47,24 @@ public:
     void Skip();
     void Undo();
     void CheckGameClear();
+    // A pet's block has just started its exit jump: the moves recorded so far stay made.
+    void OnPetExit();
 
     // "Data/Level_12" for stage 11.
     static std::string LevelPath(int stage);
     const std::optional<LevelDataObject>& Data() const { return _data; }
     int AtGoalCount() const { return _atGoal; }
     bool Undoing() const { return _undoing; }
+    // The moves in the history that changed some block's cells: what the counter against par shows.
+    int RealMoveCount() const { return _realMoves; }
+    // The oldest entries of the history that undo can no longer take back (up to the last exit).
+    size_t FixedMoveCount() const { return _fixedMoves; }
     float PlayDelay() const { return _delay; }
 
 private:
     void LoadData();
+    // A block is on its way to the cell of its release (a finger still down does not count).
+    bool AnyBlockSettling() const;
     void GameClear();
     const eng::Template* TemplateFor(int type) const;
     // Reads and checks one level file; logs the path and the fault when it cannot be played.
@@ -63,6 +74,9 @@ private:
     std::optional<LevelDataObject> _data;
     int _atGoal = 0;
     bool _undoing = false;
+    std::vector<bool> _changedCells;  // parallel to MoveList: the entry moved its block to other cells
+    int _realMoves = 0;
+    size_t _fixedMoves = 0;
     float _delay = 0.0f;
     bool _canPlay = false;
     std::vector<eng::Vec3> _fullScale;  // each board object's own size, restored before a re-grow

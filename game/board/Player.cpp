@@ -59,6 +59,7 @@ void Player::OnGameClear() {
 void Player::OnResetGame() {
     if (!_block) _block = GetObject().GetComponent<Block>();
     if (!_block) return;
+    _block->StopExitJump();
     _block->SetCanTouch(true);
     _block->SetAtGoal(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A pet riding its block: shows the selected skin, hands its block the exit jump when it enters the
-// goal, celebrates the clear and gives the block back on a reset.
+// A pet riding its block: shows the selected skin, marks its block for the exit jump when it touches the
+// goal (the block leaves only if it comes to rest in the goal cell), celebrates the clear and gives the
+// block back on a reset.
 
 #include <vector>
 

@@ -12,6 +12,7 @@ void AddParState(const eng::World& world, nlohmann::json& state) {
     state["moves"] = tracker ? json(tracker->Moves()) : json(nullptr);
     state["par"] = tracker ? orNull(tracker->Par()) : json(nullptr);
     state["best"] = tracker ? orNull(tracker->Best()) : json(nullptr);
+    state["stars"] = tracker && tracker->Cleared() ? json(tracker->Stars()) : json(nullptr);
     HintMarker* marker = world.FindObjectOfType<HintMarker>();
     if (marker && marker->Current())
         state["hint"] = {{"index", marker->Current()->Entry}, {"delta", marker->Current()->WorldDelta}};

@@ -7,8 +7,8 @@
 
 namespace game {
 
-// Adds "moves", "par", "best" (null when none is stored) and "hint" ({"index", "delta"} of the shown
-// move, or null); all null outside the game scene.
+// Adds "moves", "par", "best" (null when none is stored), "stars" (the clear's, null before it) and
+// "hint" ({"index", "delta"} of the shown move, or null); all null outside the game scene.
 void AddParState(const eng::World& world, nlohmann::json& state);
 
 }  // namespace game

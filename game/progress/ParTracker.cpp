@@ -1,5 +1,7 @@
 #include "game/progress/ParTracker.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "game/board/GameController.h"
 #include "game/progress/BestResult.h"
@@ -16,6 +18,12 @@ std::string ParTracker::SummaryText(int moves, std::optional<int> par, std::opti
     return text;
 }
 
+int ParTracker::StarsFor(int moves, std::optional<int> par) {
+    if (!par || moves <= *par) return 3;
+    const int halfPar = (*par + 1) / 2;
+    return moves <= *par + std::max(halfPar, 2) ? 2 : 1;
+}
+
 void ParTracker::Start() {
     // Found, never made: Instance() would create a stand-in controller in a scene without one.
     _controller = GetWorld().FindObjectOfType<GameController>();
@@ -23,6 +31,8 @@ void ParTracker::Start() {
     _stage = UserData::GetCurrentStage();
     _par = ParTable::ForStage(_stage);
     if (Perfect) Perfect->SetActive(false);
+    _starOn.clear();
+    for (eng::UISprite* star : StarSprites) _starOn.push_back(star ? star->Tint : eng::Color::White());
     if (Summary) Summary->Text = SummaryText(0, Par(), Best());
 }
 
@@ -33,7 +43,7 @@ std::optional<int> ParTracker::Par() const {
 
 int ParTracker::Moves() const {
     if (_cleared) return _clearedMoves;
-    return _controller ? static_cast<int>(_controller->MoveList.size()) : 0;
+    return _controller ? _controller->RealMoveCount() : 0;
 }
 
 std::optional<int> ParTracker::Best() const {
@@ -42,7 +52,7 @@ std::optional<int> ParTracker::Best() const {
 
 void ParTracker::LateUpdate() {
     // The clear ends play and moves the stage on, both in the tween step of the last exit jump; after
-    // that step, in the same frame, the history still holds exactly the moves of the clear.
+    // that step, in the same frame, the counter still holds exactly the moves of the clear.
     bool playing = _controller && _controller->CanPlay();
     if (_wasPlaying && !playing && !_cleared && UserData::GetCurrentStage() == _stage + 1) OnClear();
     _wasPlaying = playing;
@@ -50,10 +60,20 @@ void ParTracker::LateUpdate() {
 
 void ParTracker::OnClear() {
     _cleared = true;
-    _clearedMoves = static_cast<int>(_controller->MoveList.size());
+    _clearedMoves = _controller->RealMoveCount();
     BestResult::Record(LevelNumber(), _clearedMoves);
     if (Summary) Summary->Text = SummaryText(_clearedMoves, Par(), Best());
     if (Perfect) Perfect->SetActive(ClearedAtPar());
+    ShowStars();
+}
+
+void ParTracker::ShowStars() {
+    const size_t earned = static_cast<size_t>(Stars());
+    for (size_t i = 0; i < StarSprites.size(); ++i) {
+        if (!StarSprites[i]) continue;
+        const eng::Color on = i < _starOn.size() ? _starOn[i] : eng::Color::White();
+        StarSprites[i]->Tint = i < earned ? on : StarOff;
+    }
 }
 
 }  // namespace game

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "app/PointerDriver.h"
 #include "engine/bridge/HeadlessDialogService.h"
 #include "engine/bridge/RecordingPlugin.h"
+#include "engine/core/Camera.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/board/Block.h"
 #include "game/board/GameController.h"
@@ -46,6 +48,29 @@ protected:
     void UntilPlay() {
         for (int i = 0; i < 600 && !(Controller() && Controller()->CanPlay()); ++i) Frames(1);
         ASSERT_TRUE(Controller() && Controller()->CanPlay());
+    }
+
+    // Presses on board object `index`, moves the pointer so the block follows `steps` (world units
+    // along its axis, one step a frame) and releases; then waits for the settle.
+    void DragPath(int index, const std::vector<float>& steps) {
+        eng::Camera* camera = World().MainCamera();
+        Block* block = BlockOf(index);
+        eng::Vec2 start = Pointer().ScreenOf(Pos(index) + eng::Vec3(0, 0.6f, 0));
+        Pointer().Press(start);
+        auto axisAt = [&](eng::Vec2 s) {
+            eng::Vec3 p = camera->ScreenToWorldPoint(s, Block::POINTER_DEPTH);
+            return block->SlidesAlongZ() ? p.z : p.x;
+        };
+        float gx = axisAt(start + eng::Vec2(1, 0)) - axisAt(start);
+        float gy = axisAt(start + eng::Vec2(0, 1)) - axisAt(start);
+        eng::Vec2 perUnit = eng::Vec2(gx, gy) / (gx * gx + gy * gy);
+        eng::Vec2 at = start;
+        for (float step : steps) {
+            at += perUnit * step;
+            Pointer().Move(at);
+        }
+        Pointer().Release();
+        Pointer().WaitSettled(index);
     }
 
     void Frames(int n) { _pointer->Frames(n); }

@@ -49,11 +49,10 @@ TEST_F(Lifecycle, UndoTakesMovesBackNewestFirst) {
     EXPECT_EQ(Pos(2), first);
 }
 
-TEST_F(Lifecycle, PetEntersTheGoalJumpsOutAndUndoBringsItBackWhileTheExitStaysCounted) {
+TEST_F(Lifecycle, PetEntersTheGoalJumpsOutAndAnUndoLeavesItOutWithTheExitCounted) {
     CustomLevels levels;
     levels.Write(1, NearGoal());
     StartAt(0);
-    eng::Vec3 start = Pos(0);
     Pointer().Drag(0, 5.0f);  // into the goal: the stopper ends the slide
     EXPECT_FLOAT_EQ(Pos(0).x, LEFT_OPENING_X);
     Seconds(0.5);  // the exit jump
@@ -64,11 +63,13 @@ TEST_F(Lifecycle, PetEntersTheGoalJumpsOutAndUndoBringsItBackWhileTheExitStaysCo
     Seconds(1.0);
     ASSERT_TRUE(Pointer().Click("UndoButton"));
     Seconds(0.2);
-    EXPECT_EQ(Pos(0), start);
+    // An exit is final: the pet stays out and its move stays in the history.
+    EXPECT_FLOAT_EQ(Pos(0).x, LEFT_OPENING_X + Player::GOAL_JUMP);
+    EXPECT_EQ(Controller()->MoveList.size(), 1u);
     EXPECT_EQ(Controller()->AtGoalCount(), 1);
     // The block stays out of play until a reset.
     eng::Vec3 back = Pos(0);
-    Pointer().Drag(0, 1.0f);
+    Pointer().Drag(0, -1.0f);
     EXPECT_EQ(Pos(0), back);
 }
 
@@ -150,17 +151,27 @@ TEST_F(Lifecycle, ResetPutsEveryPieceBackAndBothPetsMustLeaveAgain) {
     EXPECT_EQ(Pos(2), start[2]);
 }
 
-TEST_F(Lifecycle, AnExitJumpUnderWayAtAResetIsCountedAfterIt) {
+TEST_F(Lifecycle, AnExitJumpUnderWayAtAResetStopsAndThePetMustLeaveAgain) {
     CustomLevels levels;
     levels.Write(1, NearGoal());
     StartAt(0);
+    const eng::Vec3 start = Pos(0);
     Pointer().Tap(2);  // play starts: the reset button comes in
     Seconds(1.2);
     Pointer().Drag(0, 5.0f);  // returns once settled; the jump has just begun
     ASSERT_TRUE(Pointer().Click("ResetButton"));
     ASSERT_TRUE(Controller()->MoveList.empty()) << "the reset ran while the pet was in the air";
     Seconds(0.5);
+    EXPECT_EQ(Controller()->AtGoalCount(), 0);
+    EXPECT_EQ(Pos(0), start);
+    EXPECT_TRUE(BlockOf(0)->CanTouch());
+    EXPECT_FALSE(BlockOf(0)->AtGoal());
+    // Back in play: it leaves again from the goal cell, and that exit counts.
+    Pointer().Drag(0, 5.0f);
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(Pos(0).x, LEFT_OPENING_X + Player::GOAL_JUMP);
     EXPECT_EQ(Controller()->AtGoalCount(), 1);
+    EXPECT_TRUE(Controller()->CanPlay());
 }
 
 TEST_F(Lifecycle, ResetDuringTheGrowInRestoresEveryObjectsFullSize) {

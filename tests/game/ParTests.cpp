@@ -83,11 +83,13 @@ protected:
     }
     bool PerfectShown() { return ClearPanel()->FindChild("Perfect")->ActiveInHierarchy(); }
 
-    // Level 1, started: `taps` taps on a left block (each one a move that leaves it in place),
-    // then both boards' solutions; waits for the clear panel. Returns the moves made.
-    int ClearLevelOne(int taps) {
+    // Level 1, started: `taps` taps on a left block (each one kept for undo but no move), `detours`
+    // drags of that block one cell down, then both boards' solutions; waits for the clear panel.
+    // Returns the moves made.
+    int ClearLevelOne(int taps, int detours) {
         for (int i = 0; i < taps; ++i) Pointer().Tap(2);
-        int moves = taps + SolveBoard(World(), Pointer(), false);
+        for (int i = 0; i < detours; ++i) Pointer().Drag(2, -1.0f);
+        int moves = detours + SolveBoard(World(), Pointer(), false);
         Seconds(0.5);
         moves += SolveBoard(World(), Pointer(), true);
         for (int i = 0; i < 400 && !ClearPanel()->ActiveSelf(); ++i) Frames(1);
@@ -139,13 +141,13 @@ TEST_F(Par, TheCounterFollowsMovesUndosAResetAndAReload) {
     EXPECT_TRUE(CounterShown());
     EXPECT_EQ(Counter()->Text, "Moves 1 / 2");
     Pointer().Drag(2, -1.0f);
-    Pointer().Tap(3);  // a tap is a move too
+    Pointer().Tap(3);  // a tap stays in the history but is no move
     Frames(1);
-    EXPECT_EQ(Counter()->Text, "Moves 3 / 2");
-    EXPECT_EQ(State()["moves"], 3);
+    EXPECT_EQ(Counter()->Text, "Moves 2 / 2");
+    EXPECT_EQ(State()["moves"], 2);
 
-    Seconds(1.0);  // the play buttons slide in
-    ASSERT_TRUE(Pointer().Click("UndoButton"));
+    Seconds(1.0);                                // the play buttons slide in
+    ASSERT_TRUE(Pointer().Click("UndoButton"));  // takes back the tap
     Seconds(0.2);
     EXPECT_EQ(Counter()->Text, "Moves 2 / 2");
     ASSERT_TRUE(Pointer().Click("UndoButton"));
@@ -181,23 +183,24 @@ TEST_F(Par, ALevelWithoutAParCountsMovesAlone) {
 TEST_F(Par, TheBestIsKeptAcrossRestartsOnlyLoweredAndPerfectShowsExactlyAtPar) {
     struct Clear {
         int Taps;
+        int Detours;
         int Best;
         bool Perfect;
     };
-    // Level 1's par is 2: every tap adds one move to the clear.
-    const Clear clears[] = {{2, 4, false}, {4, 4, false}, {0, 2, true}, {1, 2, false}};
+    // Level 1's par is 2: every detour adds one move to the clear; a mis-tap adds none.
+    const Clear clears[] = {{0, 2, 4, false}, {0, 4, 4, false}, {3, 0, 2, true}, {1, 1, 2, false}};
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("shuntling-par-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::optional<int> stored;
     for (const Clear& c : clears) {
-        SCOPED_TRACE("taps " + std::to_string(c.Taps));
+        SCOPED_TRACE("taps " + std::to_string(c.Taps) + ", detours " + std::to_string(c.Detours));
         Restart(true, folder.string());
         StartAt(0);
         EXPECT_EQ(State()["best"], stored ? nlohmann::json(*stored) : nlohmann::json(nullptr));
-        int moves = ClearLevelOne(c.Taps);
-        EXPECT_EQ(moves, 2 + c.Taps);
+        int moves = ClearLevelOne(c.Taps, c.Detours);
+        EXPECT_EQ(moves, 2 + c.Detours);
         EXPECT_EQ(State()["moves"], moves);
         EXPECT_EQ(State()["best"], c.Best);
         EXPECT_EQ(State()["prefs"]["BEST_1"], c.Best);
@@ -212,7 +215,7 @@ TEST_F(Par, TheBestIsKeptAcrossRestartsOnlyLoweredAndPerfectShowsExactlyAtPar) {
     std::filesystem::remove_all(folder);
 }
 
-TEST_F(Par, AnUndoDuringTheClearSequenceDoesNotChangeTheClearsMoves) {
+TEST_F(Par, AnUndoOrAResetDuringTheClearSequenceDoesNotChangeTheClearsMoves) {
     StartAt(0);
     SolveBoard(World(), Pointer(), false);
     Seconds(0.5);
@@ -220,10 +223,14 @@ TEST_F(Par, AnUndoDuringTheClearSequenceDoesNotChangeTheClearsMoves) {
     Seconds(0.5);  // the second exit jump ends: the level is cleared
     ASSERT_TRUE(Tracker()->Cleared());
     ASSERT_EQ(Controller()->MoveList.size(), 2u);
-    // The play buttons are on their way out, but an undo still reaches the history.
+    // The play buttons are on their way out, but they still reach the history: an undo finds both
+    // exits final, a reset empties it.
     ASSERT_TRUE(Pointer().Click("UndoButton"));
-    ASSERT_EQ(Controller()->MoveList.size(), 1u);
-    Seconds(3.0);
+    ASSERT_EQ(Controller()->MoveList.size(), 2u);
+    Seconds(1.0);
+    ASSERT_TRUE(Pointer().Click("ResetButton"));
+    ASSERT_EQ(Controller()->MoveList.size(), 0u);
+    Seconds(2.0);
     ASSERT_TRUE(ClearPanel()->ActiveSelf());
     EXPECT_EQ(State()["moves"], 2);
     EXPECT_EQ(State()["best"], 2);

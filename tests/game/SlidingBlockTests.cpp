@@ -2,7 +2,6 @@
 
 #include "CustomLevels.h"
 #include "GameFixture.h"
-#include "engine/core/Camera.h"
 #include "game/board/Layers.h"
 
 namespace game {
@@ -10,29 +9,6 @@ namespace {
 
 class SlidingBlocks : public GameFixture {
 protected:
-    // Presses on board object `index`, moves the pointer so the block follows `steps` (world units
-    // along its axis, one step a frame) and releases; then waits for the settle.
-    void DragPath(int index, const std::vector<float>& steps) {
-        eng::Camera* camera = World().MainCamera();
-        Block* block = BlockOf(index);
-        eng::Vec2 start = Pointer().ScreenOf(Pos(index) + eng::Vec3(0, 0.6f, 0));
-        Pointer().Press(start);
-        auto axisAt = [&](eng::Vec2 s) {
-            eng::Vec3 p = camera->ScreenToWorldPoint(s, Block::POINTER_DEPTH);
-            return block->SlidesAlongZ() ? p.z : p.x;
-        };
-        float gx = axisAt(start + eng::Vec2(1, 0)) - axisAt(start);
-        float gy = axisAt(start + eng::Vec2(0, 1)) - axisAt(start);
-        eng::Vec2 perUnit = eng::Vec2(gx, gy) / (gx * gx + gy * gy);
-        eng::Vec2 at = start;
-        for (float step : steps) {
-            at += perUnit * step;
-            Pointer().Move(at);
-        }
-        Pointer().Release();
-        Pointer().WaitSettled(index);
-    }
-
     float AxisPos(int index) { return BlockOf(index)->SlidesAlongZ() ? Pos(index).z : Pos(index).x; }
 
     CustomLevels _levels;

@@ -142,18 +142,34 @@ TEST(Solver, NeedsNoMoveWhenThePetIsAlreadyAtTheGoal) {
     EXPECT_TRUE(solution.Path.empty());
 }
 
-TEST(Solver, PieceParkedInTheGoalCellShutsTheExit) {
-    // In the exit row a piece along x can slide into the goal cell, and then the pet can never get out.
+TEST(Solver, OnlyThePetEntersTheGoalCell) {
+    // c lies along x in the exit row between the pet and the goal: it stops at the border, the pet
+    // can never pass it, and no position has c in the goal cell.
     const game::LevelDataObject level =
         LevelFromPicture({"......", "......", "PP.cc.", "..dd..", "......", "......"}, 0);
     const Board board = *Board::FromLevel(level, false).Built;
+    EXPECT_EQ(board.MaxPosition(1), game::BOARD_COLUMNS - 2);
+    EXPECT_EQ(board.MaxPosition(0), game::GOAL_COLUMN - 1);
     std::vector<glm::vec3> parked = level.Position;
-    parked[1].x = game::LEFT_OPENING_X;  // c covers x 9 and the goal cell x 10
+    parked[1].x = game::LEFT_OPENING_X;  // c would cover x 9 and the goal cell x 10
     std::string error;
-    const auto state = board.StateFromPositions(parked, &error);
-    ASSERT_TRUE(state.has_value()) << error;
+    EXPECT_FALSE(board.StateFromPositions(parked, &error).has_value());
+    EXPECT_EQ(error, "entry 1 (Block_2_H): off its line on the board");
+    game::BoardState atBorder = board.StartState();
+    atBorder[1] = static_cast<std::uint8_t>(game::BOARD_COLUMNS - 2);
+    EXPECT_TRUE(board.IsValidState(atBorder));
+    atBorder[1] = static_cast<std::uint8_t>(game::BOARD_COLUMNS - 1);
+    EXPECT_FALSE(board.IsValidState(atBorder, &error));
+    EXPECT_EQ(error, "entry 1 (Block_2_H): outside the board");
+
     game::Solver solver;
-    EXPECT_EQ(solver.Solve(board, *state).Status, SolveStatus::NoSolution);
+    EXPECT_EQ(solver.Solve(board).Status, SolveStatus::NoSolution);
+    game::Component component;
+    ASSERT_TRUE(solver.Explore(board, board.StartState(), component));
+    for (const auto key : component.Keys) {
+        const game::BoardState state = game::Solver::UnpackState(board, key);
+        EXPECT_LE(state[1], game::BOARD_COLUMNS - 2);
+    }
 
     // Off the exit row the border is closed.
     std::vector<glm::vec3> outside = level.Position;

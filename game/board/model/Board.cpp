@@ -208,7 +208,8 @@ int Board::MaxPosition(size_t piece) const {
     const Piece& p = _pieces[piece];
     switch (p.Axis) {
         case PieceAxis::X:
-            return (p.Row == EXIT_ROW ? GOAL_COLUMN + 1 : BOARD_COLUMNS) - p.Length;
+            // The goal cell past the opening takes only the pet; every other piece stops at the border.
+            return (p.IsPet() && p.Row == EXIT_ROW ? GOAL_COLUMN + 1 : BOARD_COLUMNS) - p.Length;
         case PieceAxis::Z:
             return BOARD_ROWS - p.Length;
         case PieceAxis::None:

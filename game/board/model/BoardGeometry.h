@@ -34,10 +34,11 @@ inline constexpr float MIRROR_OFFSET_X = 23.0f;
 inline constexpr float MIRROR_PLANE_X = MIRROR_OFFSET_X * 0.5f;
 
 // The solver turns a right board into an "exit on high x" board by x_n = NORMALISE_OFFSET_X - x
-// (a mirror about the grid's middle, x = 7.5), so both boards are solved alike.
+// (a mirror about x = 6.5, the middle of the grid's columns x = 4..9), so both boards are solved alike.
 inline constexpr float NORMALISE_OFFSET_X = FIRST_COLUMN_X * 2.0f + (BOARD_COLUMNS - 1);
 
-// In normalised columns the goal cell is one past the last column, reachable only along the exit row.
+// In normalised columns the goal cell is one past the last column, reachable only by the pet along the
+// exit row.
 inline constexpr int GOAL_COLUMN = BOARD_COLUMNS;
 
 inline constexpr int PET_LENGTH = 2;
@@ -62,7 +63,7 @@ constexpr float MirrorToWorldX(float dataX) {
     return MIRROR_OFFSET_X - dataX;
 }
 
-// Normalised x of an entry: unchanged on the left board, mirrored about x = 7.5 on the right one.
+// Normalised x of an entry: unchanged on the left board, mirrored about x = 6.5 on the right one.
 constexpr float NormaliseX(float dataX, bool rightBoard) {
     return rightBoard ? NORMALISE_OFFSET_X - dataX : dataX;
 }
