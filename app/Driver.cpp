@@ -107,8 +107,21 @@ public:
             case K::Click: {
                 if (!needStarted()) return 2;
                 std::string why;
-                if (!_pointer->Click(c.Key, &why)) return Fail(c, c.Key + ": " + why);
+                if (!_pointer->ClickReachable(c.Key, &why)) return Fail(c, c.Key + ": " + why);
                 return 0;
+            }
+            case K::UntilClickable: {
+                if (!needStarted()) return 2;
+                std::string why = _pointer->WhyNotClickable(c.Key);
+                for (int i = 0; i < UNTIL_PLAY_FRAMES && !why.empty(); ++i) {
+                    _pointer->Frames(1);
+                    why = _pointer->WhyNotClickable(c.Key);
+                }
+                if (why.empty()) return 0;
+                _err << "line " << c.Line << ": " << c.Key << " did not become clickable within 10 s: " << why
+                     << "\n";
+                _out << _app->State().dump() << "\n";
+                return 1;
             }
             case K::KeyBack:
                 if (!needStarted()) return 2;
@@ -196,7 +209,7 @@ int RunDriver(std::istream& script, std::ostream& out, std::ostream& err, const 
 namespace {
 // The desktop plug-in's prompt and advert sit over everything until closed, as on a phone.
 bool CloseOverlay(PointerDriver& pointer) {
-    return pointer.Click("OverlayLaterButton") || pointer.Click("OverlayCloseButton");
+    return pointer.ClickReachable("OverlayLaterButton") || pointer.ClickReachable("OverlayCloseButton");
 }
 }  // namespace
 
@@ -235,7 +248,7 @@ bool GoToNextLevel(GameApp& app, PointerDriver& pointer) {
     int sincePress = NEXT_PRESS_AGAIN_FRAMES;
     for (int i = 0; i < UNTIL_PLAY_FRAMES && world.SceneLoadCount() == loads; ++i) {
         if (CloseOverlay(pointer)) continue;
-        if (sincePress >= NEXT_PRESS_AGAIN_FRAMES && pointer.Click("NextButton")) {
+        if (sincePress >= NEXT_PRESS_AGAIN_FRAMES && pointer.ClickReachable("NextButton")) {
             sincePress = 0;
             continue;
         }

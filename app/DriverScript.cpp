@@ -140,6 +140,10 @@ DriverParseResult ParseDriverLine(const std::string& raw, int lineNumber) {
         if (!want(1)) return fail("expected: click NAME");
         c.Type = K::Click;
         c.Key = w[1];
+    } else if (name == "until-clickable") {
+        if (!want(1)) return fail("expected: until-clickable NAME");
+        c.Type = K::UntilClickable;
+        c.Key = w[1];
     } else if (name == "key") {
         if (!want(1) || w[1] != "back") return fail("expected: key back");
         c.Type = K::KeyBack;

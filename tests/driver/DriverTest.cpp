@@ -1,0 +1,83 @@
+// The scripted driver run on the real game: what a script may do, and how a run that cannot go on
+// stops.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/Driver.h"
+
+namespace game {
+namespace {
+
+struct DriverRun {
+    int Status = 0;
+    std::string Out;
+    std::string Err;
+};
+
+DriverRun Drive(const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    DriverRun run;
+    run.Status = RunDriver(in, out, err, DriverOptions{});
+    run.Out = out.str();
+    run.Err = err.str();
+    return run;
+}
+
+struct ClickCase {
+    const char* Name;
+    const char* Script;
+    const char* Error;  // the start of the error line
+};
+
+class ClickNoPlayerCould : public testing::TestWithParam<ClickCase> {};
+
+// A click that no finger could make stops the run with its line and why, instead of pressing a
+// button that is not there for the player or passing while nothing happened.
+TEST_P(ClickNoPlayerCould, FailsWithTheLineAndStatusTwo) {
+    const ClickCase& c = GetParam();
+    DriverRun run = Drive(c.Script);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Err.rfind(c.Error, 0), 0u) << run.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Driver, ClickNoPlayerCould,
+    testing::Values(
+        // The title's skip button waits beside the 540-wide screen until play begins.
+        ClickCase{
+            "OffScreen", "start\nuntil-play\n# skip\nclick SkipButton\n",
+            "line 4: SkipButton: is off the screen: its centre (727, 869) is outside the 540x960 screen"},
+        // On the first frame the skin button is still sliding in from the left edge.
+        ClickCase{"NotInYet", "start\nclick SkinButton\n", "line 2: SkinButton: is off the screen"},
+        ClickCase{"Hidden", "start\nuntil-play\nclick NextButton\n", "line 3: NextButton: is not shown"},
+        ClickCase{"Disabled",
+                  "clock 2027-01-01T10:00:00+02:00\nstart\nuntil-play\npause\nadvance-clock 37\nresume\n"
+                  "click ClaimButton\nclick ClaimButton\n",
+                  "line 8: ClaimButton: is disabled"},
+        ClickCase{"UnderTheExitDialog", "start\nuntil-play\nkey back\nframes 2\nclick MusicButton\n",
+                  "line 5: MusicButton: is covered by Dim at (109, 142)"},
+        ClickCase{"Absent", "start\nclick NoSuchButton\n", "line 2: NoSuchButton: not available yet"}),
+    [](const testing::TestParamInfo<ClickCase>& param) { return std::string(param.param.Name); });
+
+TEST(Driver, UntilClickableWaitsForAButtonToComeIn) {
+    DriverRun run =
+        Drive("start\nuntil-clickable SkinButton\nclick SkinButton\nexpect screens.skin == true\n");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+}
+
+TEST(Driver, UntilClickableGivesUpWithTheReasonAndTheState) {
+    // The play bar with the hint button comes in only with the first move.
+    DriverRun run = Drive("start\nuntil-play\nuntil-clickable HintButton\n");
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err.rfind("line 3: HintButton did not become clickable within 10 s: is off the screen", 0),
+              0u)
+        << run.Err;
+    EXPECT_NE(run.Out.find("\"buttons\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace game
