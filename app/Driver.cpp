@@ -56,10 +56,13 @@ public:
                 _app->Store().Flush();
                 return 0;
             case K::Clock:
-                _platform.SetWallClock(c.UnixSeconds, c.OffsetSeconds);
+                if (!_platform.SetWallClock(c.UnixSeconds, c.OffsetSeconds))
+                    return Fail(c, std::string("the clock holds dates from 1685 to 2254 only"));
                 return 0;
             case K::AdvanceClock:
-                _platform.AdvanceWallClock(c.X * 60.0);
+                if (!_platform.AdvanceWallClock(c.X * 60.0))
+                    return Fail(c,
+                                "advance-clock would take the clock past what it holds (years 1685 to 2254)");
                 return 0;
             case K::Start:
                 if (_app->Started()) return Fail(c, "the game has already started");

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/platform/headless/HeadlessPlatform.h"
+
 namespace game {
 namespace {
 
@@ -108,6 +110,8 @@ DriverParseResult ParseDriverLine(const std::string& raw, int lineNumber) {
     } else if (name == "clock") {
         if (!want(1) || !ParseClock(w[1], c.UnixSeconds, c.OffsetSeconds))
             return fail("expected: clock YYYY-MM-DDTHH:MM:SS[+HH:MM]");
+        if (!eng::HeadlessPlatform::WallClockHolds(static_cast<double>(c.UnixSeconds)))
+            return fail("the clock holds dates from 1685 to 2254 only");
         c.Type = K::Clock;
     } else if (name == "start" || name == "until-play" || name == "release" || name == "pause" ||
                name == "resume" || name == "dump") {

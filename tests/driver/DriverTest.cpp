@@ -63,6 +63,39 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"Absent", "start\nclick NoSuchButton\n", "line 2: NoSuchButton: not available yet"}),
     [](const testing::TestParamInfo<ClickCase>& param) { return std::string(param.param.Name); });
 
+struct ClockCase {
+    const char* Name;
+    const char* Script;
+    const char* Error;
+};
+
+class ClockItCannotHold : public testing::TestWithParam<ClockCase> {};
+
+// The headless clock counts nanoseconds in 64 bits; a date or a jump past that is refused, not wrapped.
+TEST_P(ClockItCannotHold, IsRefusedWithTheLineAndStatusTwo) {
+    const ClockCase& c = GetParam();
+    DriverRun run = Drive(c.Script);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Err.rfind(c.Error, 0), 0u) << run.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Driver, ClockItCannotHold,
+    testing::Values(ClockCase{"Before1685", "start\nclock 1600-01-01T00:00:00\n",
+                              "line 2: the clock holds dates from 1685 to 2254 only: clock 1600"},
+                    ClockCase{"After2254", "# far\nclock 2300-06-01T12:00:00+02:00\n",
+                              "line 2: the clock holds dates from 1685 to 2254 only"},
+                    ClockCase{"AdvancedTwice", "start\nadvance-clock 100000000\nadvance-clock 100000000\n",
+                              "line 3: advance-clock would take the clock past what it holds"},
+                    ClockCase{"BackPast1685", "clock 1700-01-01T00:00:00\nadvance-clock -100000000\n",
+                              "line 2: advance-clock would take the clock past what it holds"}),
+    [](const testing::TestParamInfo<ClockCase>& param) { return std::string(param.param.Name); });
+
+TEST(Driver, ClockTakesTheEdgesItCanHold) {
+    DriverRun run = Drive("clock 1685-01-01T00:00:00\nclock 2254-12-31T23:59:59-05:00\nstart\nframes 2\n");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+}
+
 TEST(Driver, UntilClickableWaitsForAButtonToComeIn) {
     DriverRun run =
         Drive("start\nuntil-clickable SkinButton\nclick SkinButton\nexpect screens.skin == true\n");
