@@ -284,14 +284,29 @@ LevelPlay PlayLevel(int level, const DriverOptions& options) {
 }
 
 int RunAutoplay(int count, std::ostream& out, const DriverOptions& options, int first) {
-    int failures = 0;
-    for (int level = first; level < first + count; ++level) {
-        LevelPlay play = PlayLevel(level, options);
+    // One game from the first level on, through each clear panel's next button as a player goes, so
+    // past the last level the game's own loop rule picks what comes next.
+    GameApp::ResetProcessState();
+    eng::HeadlessPlatform platform(options.DataFolder, options.Editor);
+    GameOptions game;
+    game.InMemory = true;
+    game.QuietLog = true;
+    GameApp app(platform, game);
+    app.Store().SetInt("CURRENT_STAGE", first - 1);
+    PointerDriver pointer(app.World(), platform);
+    app.Start();
+    pointer.Frames(1);
+    for (int n = 0; n < count; ++n) {
+        LevelPlay play = PlayShownLevel(app, pointer);
         out << DescribePlay(play) << "\n";
         out.flush();
-        if (!play.Cleared) ++failures;
+        if (!play.Cleared) return 1;
+        if (n + 1 < count && !GoToNextLevel(app, pointer)) {
+            out << "the next level did not open after level " << play.Level << "\n";
+            return 1;
+        }
     }
-    return failures == 0 ? 0 : 1;
+    return 0;
 }
 
 }  // namespace game

@@ -29,7 +29,9 @@ struct LevelPlay {
 // through the pointer.
 LevelPlay PlayLevel(int level, const DriverOptions& options);
 
-// Plays levels first .. first+count-1 with the solver's moves through the pointer; one line per level.
+// Plays `count` levels in one game from level `first`, each with the solver's moves through the pointer
+// and on to the next through the clear panel, as a player would (after the last level the game's loop
+// rule picks the next); one line per level. Stops at the first level that does not clear.
 int RunAutoplay(int count, std::ostream& out, const DriverOptions& options, int first = 1);
 
 // In a running game: waits for play to open on the level shown, drags both boards' solutions and

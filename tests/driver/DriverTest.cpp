@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/Driver.h"
 
@@ -110,6 +111,20 @@ TEST(Driver, UntilClickableGivesUpWithTheReasonAndTheState) {
               0u)
         << run.Err;
     EXPECT_NE(run.Out.find("\"buttons\""), std::string::npos);
+}
+
+// Past the last level the game goes on from level 161, then 162: the autoplay follows the game's own
+// flow through the clear panel instead of asking for a level number the game does not have.
+TEST(Autoplay, GoesOnPastTheLastLevelAsTheGameLoops) {
+    std::ostringstream out;
+    EXPECT_EQ(RunAutoplay(4, out, DriverOptions{}, 319), 0);
+    std::istringstream lines(out.str());
+    std::vector<std::string> levels;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_NE(line.find(", cleared"), std::string::npos) << line;
+        levels.push_back(line.substr(0, line.find(':')));
+    }
+    EXPECT_EQ(levels, (std::vector<std::string>{"level 319", "level 320", "level 161", "level 162"}));
 }
 
 }  // namespace
