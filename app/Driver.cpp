@@ -203,6 +203,11 @@ int RunDriver(std::istream& script, std::ostream& out, std::ostream& err, const 
         }
         if (parsed.Command) commands.push_back(*parsed.Command);
     }
+    return RunDriverCommands(commands, out, err, options);
+}
+
+int RunDriverCommands(const std::vector<DriverCommand>& commands, std::ostream& out, std::ostream& err,
+                      const DriverOptions& options) {
     Session session(out, err, options);
     for (const DriverCommand& c : commands)
         if (int status = session.Run(c)) return status;

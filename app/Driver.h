@@ -3,11 +3,13 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace game {
 
 class GameApp;
 class PointerDriver;
+struct DriverCommand;
 
 struct DriverOptions {
     std::string DataFolder;  // empty: saved data in memory
@@ -17,6 +19,9 @@ struct DriverOptions {
 // Exit status: 0 when every line ran, 1 when an expectation failed (the state is printed), 2 for a
 // bad line or a command that cannot run.
 int RunDriver(std::istream& script, std::ostream& out, std::ostream& err, const DriverOptions& options);
+// The commands of a script already parsed (ParseDriverLine), run on a fresh game; the same statuses.
+int RunDriverCommands(const std::vector<DriverCommand>& commands, std::ostream& out, std::ostream& err,
+                      const DriverOptions& options);
 
 struct LevelPlay {
     int Level = 0;
