@@ -29,7 +29,7 @@ const char* USAGE =
     "Usage: shuntling [options]\n"
     "  (no options)           play in a window\n"
     "  --headless --script F  run the game without a window from a script (F or - for standard input)\n"
-    "  --headless --autoplay N  play levels 1..N with the solver's moves and print one line per level\n"
+    "  --headless --autoplay N  play N levels on from level 1 with the solver's moves, one line per level\n"
     "  --autoplay N           the window plays N levels by itself (your progress is left alone)\n"
     "  --first-level L        with --autoplay: start at level L\n"
     "  --data DIR             folder of the saved data, headless or in the window (see below)\n"
