@@ -19,7 +19,7 @@ PLAY=(
   fonts-dejavu-core fonts-font-awesome
 )
 # The fuzz build links clang's sanitizer runtimes (only a Recommends of clang, so named here); the
-# window tests read the game's state with Debian's python3.
+# window tests read the game's state with python3, which a minimal Debian lacks.
 TEST=(
   clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
