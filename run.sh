@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Plays Shuntling: installs whatever is missing on a Debian machine, builds the game and opens its
+# Plays Shuntling: installs whatever playing needs on a Debian machine, builds the game and opens its
 # window. Any flags are passed to the game (try --help).
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j"$(nproc)" --target shuntling
-exec ./build/release/app/shuntling "$@"
+./scripts/install-deps.sh play
+# Its own build folder without the tests and benchmarks, whose packages playing does not need; the
+# release build of ./test.sh keeps its own settings.
+cmake -S . -B build/play -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DSHUNTLING_BENCH=OFF >/dev/null
+cmake --build build/play -j"$(nproc)" --target shuntling
+exec ./build/play/app/shuntling "$@"

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-./scripts/install-deps.sh
+./scripts/install-deps.sh test
 
 JOBS=$(nproc)
 WERROR=OFF
@@ -14,7 +14,8 @@ export MESA_SHADER_CACHE_DISABLE=true
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 echo "== build (warnings as errors: $WERROR)"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHUNTLING_WERROR=$WERROR >/dev/null
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DSHUNTLING_BENCH=ON \
+  -DSHUNTLING_WERROR=$WERROR >/dev/null
 cmake --build build/release -j"$JOBS"
 
 echo "== tests"

@@ -56,10 +56,13 @@ public:
                 _app->Store().Flush();
                 return 0;
             case K::Clock:
-                _platform.SetWallClock(c.UnixSeconds, c.OffsetSeconds);
+                if (!_platform.SetWallClock(c.UnixSeconds, c.OffsetSeconds))
+                    return Fail(c, std::string("the clock holds dates from 1685 to 2254 only"));
                 return 0;
             case K::AdvanceClock:
-                _platform.AdvanceWallClock(c.X * 60.0);
+                if (!_platform.AdvanceWallClock(c.X * 60.0))
+                    return Fail(c,
+                                "advance-clock would take the clock past what it holds (years 1685 to 2254)");
                 return 0;
             case K::Start:
                 if (_app->Started()) return Fail(c, "the game has already started");
@@ -107,8 +110,21 @@ public:
             case K::Click: {
                 if (!needStarted()) return 2;
                 std::string why;
-                if (!_pointer->Click(c.Key, &why)) return Fail(c, c.Key + ": " + why);
+                if (!_pointer->ClickReachable(c.Key, &why)) return Fail(c, c.Key + ": " + why);
                 return 0;
+            }
+            case K::UntilClickable: {
+                if (!needStarted()) return 2;
+                std::string why = _pointer->WhyNotClickable(c.Key);
+                for (int i = 0; i < UNTIL_PLAY_FRAMES && !why.empty(); ++i) {
+                    _pointer->Frames(1);
+                    why = _pointer->WhyNotClickable(c.Key);
+                }
+                if (why.empty()) return 0;
+                _err << "line " << c.Line << ": " << c.Key << " did not become clickable within 10 s: " << why
+                     << "\n";
+                _out << _app->State().dump() << "\n";
+                return 1;
             }
             case K::KeyBack:
                 if (!needStarted()) return 2;
@@ -187,6 +203,11 @@ int RunDriver(std::istream& script, std::ostream& out, std::ostream& err, const 
         }
         if (parsed.Command) commands.push_back(*parsed.Command);
     }
+    return RunDriverCommands(commands, out, err, options);
+}
+
+int RunDriverCommands(const std::vector<DriverCommand>& commands, std::ostream& out, std::ostream& err,
+                      const DriverOptions& options) {
     Session session(out, err, options);
     for (const DriverCommand& c : commands)
         if (int status = session.Run(c)) return status;
@@ -196,7 +217,7 @@ int RunDriver(std::istream& script, std::ostream& out, std::ostream& err, const 
 namespace {
 // The desktop plug-in's prompt and advert sit over everything until closed, as on a phone.
 bool CloseOverlay(PointerDriver& pointer) {
-    return pointer.Click("OverlayLaterButton") || pointer.Click("OverlayCloseButton");
+    return pointer.ClickReachable("OverlayLaterButton") || pointer.ClickReachable("OverlayCloseButton");
 }
 }  // namespace
 
@@ -235,7 +256,7 @@ bool GoToNextLevel(GameApp& app, PointerDriver& pointer) {
     int sincePress = NEXT_PRESS_AGAIN_FRAMES;
     for (int i = 0; i < UNTIL_PLAY_FRAMES && world.SceneLoadCount() == loads; ++i) {
         if (CloseOverlay(pointer)) continue;
-        if (sincePress >= NEXT_PRESS_AGAIN_FRAMES && pointer.Click("NextButton")) {
+        if (sincePress >= NEXT_PRESS_AGAIN_FRAMES && pointer.ClickReachable("NextButton")) {
             sincePress = 0;
             continue;
         }
@@ -268,14 +289,29 @@ LevelPlay PlayLevel(int level, const DriverOptions& options) {
 }
 
 int RunAutoplay(int count, std::ostream& out, const DriverOptions& options, int first) {
-    int failures = 0;
-    for (int level = first; level < first + count; ++level) {
-        LevelPlay play = PlayLevel(level, options);
+    // One game from the first level on, through each clear panel's next button as a player goes, so
+    // past the last level the game's own loop rule picks what comes next.
+    GameApp::ResetProcessState();
+    eng::HeadlessPlatform platform(options.DataFolder, options.Editor);
+    GameOptions game;
+    game.InMemory = true;
+    game.QuietLog = true;
+    GameApp app(platform, game);
+    app.Store().SetInt("CURRENT_STAGE", first - 1);
+    PointerDriver pointer(app.World(), platform);
+    app.Start();
+    pointer.Frames(1);
+    for (int n = 0; n < count; ++n) {
+        LevelPlay play = PlayShownLevel(app, pointer);
         out << DescribePlay(play) << "\n";
         out.flush();
-        if (!play.Cleared) ++failures;
+        if (!play.Cleared) return 1;
+        if (n + 1 < count && !GoToNextLevel(app, pointer)) {
+            out << "the next level did not open after level " << play.Level << "\n";
+            return 1;
+        }
     }
-    return failures == 0 ? 0 : 1;
+    return 0;
 }
 
 }  // namespace game

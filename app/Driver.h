@@ -3,11 +3,13 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace game {
 
 class GameApp;
 class PointerDriver;
+struct DriverCommand;
 
 struct DriverOptions {
     std::string DataFolder;  // empty: saved data in memory
@@ -17,6 +19,9 @@ struct DriverOptions {
 // Exit status: 0 when every line ran, 1 when an expectation failed (the state is printed), 2 for a
 // bad line or a command that cannot run.
 int RunDriver(std::istream& script, std::ostream& out, std::ostream& err, const DriverOptions& options);
+// The commands of a script already parsed (ParseDriverLine), run on a fresh game; the same statuses.
+int RunDriverCommands(const std::vector<DriverCommand>& commands, std::ostream& out, std::ostream& err,
+                      const DriverOptions& options);
 
 struct LevelPlay {
     int Level = 0;
@@ -29,7 +34,9 @@ struct LevelPlay {
 // through the pointer.
 LevelPlay PlayLevel(int level, const DriverOptions& options);
 
-// Plays levels first .. first+count-1 with the solver's moves through the pointer; one line per level.
+// Plays `count` levels in one game from level `first`, each with the solver's moves through the pointer
+// and on to the next through the clear panel, as a player would (after the last level the game's loop
+// rule picks the next); one line per level. Stops at the first level that does not clear.
 int RunAutoplay(int count, std::ostream& out, const DriverOptions& options, int first = 1);
 
 // In a running game: waits for play to open on the level shown, drags both boards' solutions and

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/platform/headless/HeadlessPlatform.h"
+
 namespace game {
 namespace {
 
@@ -108,6 +110,8 @@ DriverParseResult ParseDriverLine(const std::string& raw, int lineNumber) {
     } else if (name == "clock") {
         if (!want(1) || !ParseClock(w[1], c.UnixSeconds, c.OffsetSeconds))
             return fail("expected: clock YYYY-MM-DDTHH:MM:SS[+HH:MM]");
+        if (!eng::HeadlessPlatform::WallClockHolds(static_cast<double>(c.UnixSeconds)))
+            return fail("the clock holds dates from 1685 to 2254 only");
         c.Type = K::Clock;
     } else if (name == "start" || name == "until-play" || name == "release" || name == "pause" ||
                name == "resume" || name == "dump") {
@@ -139,6 +143,10 @@ DriverParseResult ParseDriverLine(const std::string& raw, int lineNumber) {
     } else if (name == "click") {
         if (!want(1)) return fail("expected: click NAME");
         c.Type = K::Click;
+        c.Key = w[1];
+    } else if (name == "until-clickable") {
+        if (!want(1)) return fail("expected: until-clickable NAME");
+        c.Type = K::UntilClickable;
         c.Key = w[1];
     } else if (name == "key") {
         if (!want(1) || w[1] != "back") return fail("expected: key back");

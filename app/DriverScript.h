@@ -25,6 +25,7 @@ struct DriverCommand {
         Drag,
         Tap,
         Click,
+        UntilClickable,
         KeyBack,
         Dialog,
         Video,

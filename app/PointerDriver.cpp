@@ -4,6 +4,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/Widget.h"
 #include "game/board/Block.h"
 #include "game/board/GameController.h"
@@ -131,6 +132,55 @@ bool PointerDriver::Click(const std::string& name, std::string* why) {
     Press(*centre);
     Release();
     return true;
+}
+
+namespace {
+std::string PointText(eng::Vec2 p) {
+    return "(" + std::to_string(static_cast<int>(std::lround(p.x))) + ", " +
+           std::to_string(static_cast<int>(std::lround(p.y))) + ")";
+}
+}  // namespace
+
+std::string PointerDriver::WhyNotClickable(const std::string& name) const {
+    eng::Object* object = _world.Find(name);
+    if (!object) return "not available yet";
+    if (!object->ActiveInHierarchy()) return "is not shown";
+    auto* button = object->GetComponent<eng::UIButton>();
+    std::optional<eng::Vec2> centre = ClickPoint(*object);
+    if (!button || !centre) return "is not a button";
+    if (!button->IsEnabled()) return "is disabled";
+    if (!button->AcceptsClicks()) return "is not active";
+    eng::Vec2 screen = _world.ScreenSize();
+    if (centre->x < 0 || centre->y < 0 || centre->x >= screen.x || centre->y >= screen.y)
+        return "is off the screen: its centre " + PointText(*centre) + " is outside the " +
+               std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)) +
+               " screen";
+    eng::UISystem* ui = _world.FindSystem<eng::UISystem>();
+    if (!ui || ui->ButtonAt(*centre) != button) {
+        eng::Widget* top = ui ? ui->HitTest(*centre) : nullptr;
+        return top ? "is covered by " + top->GetObject().Name + " at " + PointText(*centre)
+                   : "a press at " + PointText(*centre) + " would not reach it";
+    }
+    return {};
+}
+
+bool PointerDriver::ClickReachable(const std::string& name, std::string* why) {
+    std::string reason = WhyNotClickable(name);
+    if (reason.empty()) {
+        eng::Object* object = _world.Find(name);
+        auto* button = object->GetComponent<eng::UIButton>();
+        eng::Vec2 centre = *ClickPoint(*object);
+        Press(centre);
+        // The release clicks only if the button still holds the press and is still under the pointer
+        // (a tween may carry it away in the frame between).
+        eng::UISystem* ui = _world.FindSystem<eng::UISystem>();
+        bool reaches = ui && ui->PressedButton() == button && ui->ButtonAt(centre) == button;
+        Release();
+        if (reaches) return true;
+        reason = "the press did not reach it: it moved away or was covered while pressed";
+    }
+    if (why) *why = reason;
+    return false;
 }
 
 }  // namespace game

@@ -35,8 +35,15 @@ public:
     // and waits until it has settled. False when there is no such object.
     bool Drag(int index, float delta);
     bool Tap(int index);
-    // Presses and releases over the centre of the named object's widget. False when it is not shown.
+    // Presses and releases over the centre of the named object's widget, wherever it is. False when it
+    // is not shown.
     bool Click(const std::string& name, std::string* why = nullptr);
+    // As a finger would: clicks the named button only where a press reaches it. False, with the
+    // reason, when none could: absent, hidden, disabled, off the screen, covered by another widget,
+    // or carried away (by a tween, say) while pressed.
+    bool ClickReachable(const std::string& name, std::string* why = nullptr);
+    // Why a press could not click the named button now; empty when it could.
+    std::string WhyNotClickable(const std::string& name) const;
     // Drags every move of one board's optimal solution from its start; the number of moves, or -1
     // when the board cannot be built or solved.
     int DragSolution(bool rightBoard);

@@ -1,11 +1,15 @@
 // Shuntling: the desktop game, or the real game run headless from a script or by the autoplay.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Driver.h"
 #include "app/GameApp.h"
@@ -27,20 +31,37 @@ const char* USAGE =
     "Usage: shuntling [options]\n"
     "  (no options)           play in a window\n"
     "  --headless --script F  run the game without a window from a script (F or - for standard input)\n"
-    "  --headless --autoplay N  play levels 1..N with the solver's moves and print one line per level\n"
+    "  --headless --autoplay N  play N levels on from level 1 with the solver's moves, one line per level\n"
     "  --autoplay N           the window plays N levels by itself (your progress is left alone)\n"
     "  --first-level L        with --autoplay: start at level L\n"
-    "  --data DIR             folder of the saved data\n"
+    "  --data DIR             folder of the saved data, headless or in the window (see below)\n"
     "  --editor               completed videos are simulated at once, as in the editor\n"
     "  --privacy-url URL      privacy page address (https only)\n"
     "  --share-url URL        share link (https only)\n"
-    "  --settings FILE        JSON file with privacyUrl and/or shareUrl\n";
+    "  --settings FILE        JSON file with privacyUrl and/or shareUrl (https only)\n";
+
+const char* ENVIRONMENT =
+    "Saved data: --data DIR; else, in the window, $SHUNTLING_DATA_DIR when set; else SDL's per-user\n"
+    "folder (~/.local/share/Telvor/Shuntling). Without --data a headless script keeps it in memory;\n"
+    "the autoplay always plays on data in memory and leaves every folder alone.\n";
+
+void PrintUsage(std::ostream& out) {
+    out << USAGE;
+#ifdef SHUNTLING_HAS_DESKTOP
+    out << "Window options:\n" << eng::SdlFlagsHelp();
+#endif
+    out << ENVIRONMENT;
+}
+
+// A bad command line: says what is wrong and how to call the game, and gives the status for it.
+int BadUsage(const std::string& why) {
+    std::cerr << "shuntling: " << why << "\n";
+    PrintUsage(std::cerr);
+    return 2;
+}
 
 bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& value) {
-    if (i + 1 >= args.size()) {
-        std::cerr << "shuntling: " << args[i] << " needs a value\n";
-        return false;
-    }
+    if (i + 1 >= args.size()) return false;
     value = args[++i];
     return true;
 }
@@ -55,64 +76,115 @@ bool ToInt(const std::string& text, int& value) {
     }
 }
 
+const char* URL_RULE = "a plain https address (https://..., without spaces, quotes or angle brackets)";
+
+// The settings file is checked whole before anything is taken from it, so a bad file changes nothing.
+bool LoadSettingsFile(const std::string& path, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        why = "--settings wants a JSON file, and " + path + " is a folder";
+        return false;
+    }
+    std::ifstream in(path);
+    if (!in) {
+        why = "--settings: cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        why = "--settings: " + path + " is not a JSON object";
+        return false;
+    }
+    for (const char* key : {"privacyUrl", "shareUrl"}) {
+        auto it = json.find(key);
+        if (it == json.end()) continue;
+        if (!it->is_string() || !game::GameSettings::IsSafeUrl(it->get<std::string>())) {
+            why = std::string("--settings: ") + key + " in " + path + " must be " + URL_RULE;
+            return false;
+        }
+    }
+    if (auto it = json.find("privacyUrl"); it != json.end()) game::GameSettings::SetPrivacyUrl(*it);
+    if (auto it = json.find("shareUrl"); it != json.end()) game::GameSettings::SetShareUrl(*it);
+    return true;
+}
+
+// What to type to run this very binary headless, from wherever the player is.
+std::string ThisProgram(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && !self.empty()) return self.string();
+    return argv0 && *argv0 ? argv0 : "shuntling";
+}
+
+// The saved data cannot be kept when the folder cannot be made: say so plainly, once, and play on.
+void CheckDataFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!ec && std::filesystem::is_directory(folder, ec)) return;
+    std::cerr << "shuntling: the data folder " << folder << " cannot be created"
+              << (ec ? " (" + ec.message() + ")" : std::string(" (a file is in the way)"))
+              << ": the game plays on, but nothing it saves will be kept\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> rest;
+    std::vector<std::string> windowFlags;
 #ifdef SHUNTLING_HAS_DESKTOP
     eng::SdlPlatformOptions desktop;
     std::string flagError;
-    rest = eng::ParseSdlFlags(argc, argv, desktop, flagError);
-    if (!flagError.empty()) {
-        std::cerr << "shuntling: " << flagError << "\n" << USAGE;
-        return 2;
-    }
+    rest = eng::ParseSdlFlags(argc, argv, desktop, flagError, &windowFlags);
+    if (!flagError.empty()) return BadUsage(flagError);
 #else
     for (int i = 1; i < argc; ++i) rest.emplace_back(argv[i]);
 #endif
 
     bool headless = false;
     std::string script, data;
-    int autoplay = -1, firstLevel = 1;
+    int autoplay = -1, firstLevel = 0;
     game::DriverOptions driver;
     for (size_t i = 0; i < rest.size(); ++i) {
         const std::string& a = rest[i];
         std::string value;
         if (a == "--help" || a == "-h") {
-            std::cout << USAGE;
-#ifdef SHUNTLING_HAS_DESKTOP
-            std::cout << eng::SdlFlagsHelp();
-#endif
+            PrintUsage(std::cout);
             return 0;
         } else if (a == "--headless") {
             headless = true;
         } else if (a == "--script") {
-            if (!TakeValue(rest, i, script)) return 2;
+            if (!TakeValue(rest, i, script) || script.empty())
+                return BadUsage("--script needs a file (or -)");
         } else if (a == "--autoplay") {
-            if (!TakeValue(rest, i, value) || !ToInt(value, autoplay) || autoplay < 1 || autoplay > 100000) {
-                std::cerr << "shuntling: --autoplay needs a number of levels\n";
-                return 2;
-            }
+            if (!TakeValue(rest, i, value) || !ToInt(value, autoplay) || autoplay < 1 || autoplay > 100000)
+                return BadUsage("--autoplay needs a number of levels from 1 to 100000");
         } else if (a == "--first-level") {
-            if (!TakeValue(rest, i, value) || !ToInt(value, firstLevel) || firstLevel < 1) {
-                std::cerr << "shuntling: --first-level needs a level number\n";
-                return 2;
-            }
+            if (!TakeValue(rest, i, value) || !ToInt(value, firstLevel) || firstLevel < 1)
+                return BadUsage("--first-level needs a level number from 1 on");
         } else if (a == "--data") {
-            if (!TakeValue(rest, i, data)) return 2;
+            if (!TakeValue(rest, i, data) || data.empty()) return BadUsage("--data needs a folder");
         } else if (a == "--editor") {
             driver.Editor = true;
-        } else if (a == "--privacy-url") {
-            if (!TakeValue(rest, i, value) || !game::GameSettings::SetPrivacyUrl(value)) return 2;
-        } else if (a == "--share-url") {
-            if (!TakeValue(rest, i, value) || !game::GameSettings::SetShareUrl(value)) return 2;
+        } else if (a == "--privacy-url" || a == "--share-url") {
+            if (!TakeValue(rest, i, value)) return BadUsage(a + " needs an address");
+            if (!game::GameSettings::IsSafeUrl(value))
+                return BadUsage(a + " must be " + URL_RULE + ", not '" + value + "'");
+            if (a == "--privacy-url")
+                game::GameSettings::SetPrivacyUrl(value);
+            else
+                game::GameSettings::SetShareUrl(value);
         } else if (a == "--settings") {
-            if (!TakeValue(rest, i, value) || !game::GameSettings::LoadFile(value)) return 2;
+            std::string why;
+            if (!TakeValue(rest, i, value)) return BadUsage("--settings needs a file");
+            if (!LoadSettingsFile(value, why)) return BadUsage(why);
         } else {
-            std::cerr << "shuntling: unknown option '" << a << "'\n" << USAGE;
-            return 2;
+            return BadUsage("unknown option '" + a + "'");
         }
     }
+    if (firstLevel > 0 && autoplay < 0)
+        return BadUsage("--first-level only says where --autoplay starts; give --autoplay N too");
+    if (firstLevel == 0) firstLevel = 1;
+    if (!data.empty()) CheckDataFolder(data);
     driver.DataFolder = data;
 
 #ifdef SHUNTLING_HAS_DESKTOP
@@ -121,18 +193,29 @@ int main(int argc, char** argv) {
     bool windowedAutoplay = false;
 #endif
     if (headless || !script.empty() || (autoplay > 0 && !windowedAutoplay)) {
+        if (!windowFlags.empty())
+            return BadUsage(windowFlags.front() +
+                            " is for the window; a run without one (--headless, --script) " +
+                            "cannot use it");
+        if (!script.empty() && autoplay > 0) return BadUsage("give --script or --autoplay, not both");
         if (!script.empty()) {
             if (script == "-") return game::RunDriver(std::cin, std::cout, std::cerr, driver);
+            std::error_code ec;
+            if (std::filesystem::is_directory(script, ec)) {
+                std::cerr << "shuntling: --script wants a file of commands, and " << script
+                          << " is a folder\n";
+                return 2;
+            }
             std::ifstream in(script);
             if (!in) {
-                std::cerr << "shuntling: cannot open script " << script << "\n";
+                std::cerr << "shuntling: cannot open script " << script << ": " << std::strerror(errno)
+                          << "\n";
                 return 2;
             }
             return game::RunDriver(in, std::cout, std::cerr, driver);
         }
         if (autoplay > 0) return game::RunAutoplay(autoplay, std::cout, driver, firstLevel);
-        std::cerr << "shuntling: --headless needs --script FILE or --autoplay N\n";
-        return 2;
+        return BadUsage("--headless needs --script FILE or --autoplay N");
     }
 
 #ifdef SHUNTLING_HAS_DESKTOP
@@ -143,7 +226,7 @@ int main(int argc, char** argv) {
     if (!platform.Init(why)) {
         std::cerr << "shuntling: cannot open a window: " << why << "\n"
                   << "Without a display the game still runs headless, for example:\n"
-                  << "  shuntling --headless --autoplay 5\n";
+                  << "  " << ThisProgram(argv[0]) << " --headless --autoplay 5\n";
         return eng::DESKTOP_EXIT_NO_DISPLAY;
     }
     if (windowedAutoplay) return game::RunDesktopAutoplay(platform, autoplay, firstLevel, std::cout);

@@ -207,7 +207,7 @@ FilePreferenceStore::ReadResult FilePreferenceStore::ReadFile(const fs::path& pa
         result.Values = std::move(*values);
     } else {
         result.Status = ReadStatus::Bad;
-        result.Error = "is " + parseError;
+        result.Error = parseError;
     }
     return result;
 }

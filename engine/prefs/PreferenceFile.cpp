@@ -48,7 +48,7 @@ public:
     bool start_array(std::size_t) override { return Reject("an array"); }
     bool end_array() override { return false; }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
-        Error = "not valid JSON at byte " + std::to_string(position);
+        Error = "is not valid JSON at byte " + std::to_string(position);
         return false;
     }
 
@@ -79,13 +79,13 @@ std::optional<PreferenceValues> ParsePreferenceFile(std::string_view bytes, std:
     // JSON text never holds a raw zero byte, but the JSON reader takes one as the end of the
     // input, which would let a file with anything after a zero pass as whole.
     if (size_t zero = bytes.find('\0'); zero != std::string_view::npos) {
-        if (error) *error = "not valid JSON at byte " + std::to_string(zero + 1) + " (a zero byte)";
+        if (error) *error = "is not valid JSON at byte " + std::to_string(zero + 1) + " (a zero byte)";
         return std::nullopt;
     }
     try {
         FileReader reader;
         if (!Json::sax_parse(bytes.begin(), bytes.end(), &reader)) {
-            if (error) *error = reader.Error.empty() ? "not valid JSON" : reader.Error;
+            if (error) *error = reader.Error.empty() ? "is not valid JSON" : reader.Error;
             return std::nullopt;
         }
         return std::move(reader.Values);

@@ -10,7 +10,8 @@
 namespace eng {
 
 // Any other content (bad JSON, another top-level type, a value that is not a 32-bit integer or a
-// string) rejects the whole file, with the reason in *error when given. Never throws.
+// string) rejects the whole file, with the reason in *error when given ("is not valid JSON at byte 3",
+// "holds an array under key \"COIN\""), worded to follow the file's name. Never throws.
 std::optional<PreferenceValues> ParsePreferenceFile(std::string_view bytes, std::string* error = nullptr);
 
 // The file text for the values; ParsePreferenceFile gives the same values back.

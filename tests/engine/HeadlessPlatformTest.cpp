@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "tests/engine/Probe.h"
 
@@ -67,6 +70,32 @@ TEST_F(HeadlessPlatformTest, WallClockCanBeSetAndAdvanced) {
     // Advancing the wall clock is not game time.
     EXPECT_EQ(_world.FrameCount(), 0u);
     EXPECT_EQ(_world.Time(), 0.0);
+}
+
+TEST_F(HeadlessPlatformTest, MomentsTheClockCannotHoldAreRefusedAndChangeNothing) {
+    const int64_t max = eng::HeadlessPlatform::MAX_WALL_SECONDS;
+    EXPECT_TRUE(_platform.SetWallClock(max, 0));
+    EXPECT_EQ(_platform.Now().UnixSeconds, max);
+    EXPECT_TRUE(_platform.SetWallClock(-max, 0));
+    EXPECT_EQ(_platform.Now().UnixSeconds, -max);
+
+    _platform.SetWallClock(NEW_YEAR_2027, HOUR);
+    for (int64_t moment : {max + 1, -max - 1, INT64_MAX, INT64_MIN}) {
+        EXPECT_FALSE(_platform.SetWallClock(moment, 0)) << moment;
+        EXPECT_EQ(_platform.Now().UnixSeconds, NEW_YEAR_2027);
+        EXPECT_EQ(_platform.Now().UtcOffsetSeconds, HOUR);
+    }
+    // Six billion seconds (a hundred million minutes) once fits, twice does not.
+    EXPECT_TRUE(_platform.AdvanceWallClock(6e9));
+    EXPECT_FALSE(_platform.AdvanceWallClock(6e9));
+    EXPECT_EQ(_platform.Now().UnixSeconds, NEW_YEAR_2027 + 6000000000LL);
+    for (double seconds : {1e300, -1e300, std::numeric_limits<double>::infinity(), std::nan("")})
+        EXPECT_FALSE(_platform.AdvanceWallClock(seconds)) << seconds;
+    EXPECT_TRUE(_platform.AdvanceWallClock(-6e9));
+    EXPECT_TRUE(_platform.AdvanceWallClock(-6e9));
+    EXPECT_EQ(_platform.Now().UnixSeconds, NEW_YEAR_2027 - 6000000000LL);
+    Frames(60);
+    EXPECT_EQ(_platform.Now().UnixSeconds, NEW_YEAR_2027 - 6000000000LL + 1);
 }
 
 TEST_F(HeadlessPlatformTest, ZoneTransitionsChangeTheOffsetFromTheirMoment) {

@@ -265,6 +265,27 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(caseInfo.param) ? "WithBackup" : "NoBackup");
     });
 
+TEST_F(FilePreferenceStoreTest, TheLogSaysInPlainWordsWhatIsWrongWithTheFile) {
+    struct Case {
+        const char* Bytes;
+        const char* Says;  // what follows the file's name
+    };
+    const Case cases[] = {
+        {R"({"COIN": {"A": 1}})", "holds an object under key \"COIN\"; moved it to "},
+        {"[1]", "holds an array instead of an object; moved it to "},
+        {"{\"COIN\":", "is not valid JSON at byte "},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(MainFile(), c.Bytes);
+        LogCapture log;
+        FilePreferenceStore prefs(MainFile().parent_path());
+        ASSERT_EQ(log.Lines().size(), 1u) << c.Bytes;
+        const std::string start = "Preferences file '" + MainFile().string() + "' " + c.Says;
+        EXPECT_EQ(log.Texts()[0].rfind(start, 0), 0u) << log.Texts()[0];
+        for (const auto& entry : fs::directory_iterator(MainFile().parent_path())) fs::remove(entry.path());
+    }
+}
+
 TEST_F(FilePreferenceStoreTest, DamagedBackupIsMovedAsideTooAndDefaultsAreUsed) {
     WriteBytes(MainFile(), "{\"COIN\":");
     WriteBytes(BackupFile(), "[]");

@@ -12,9 +12,9 @@ namespace {
 using eng::SdlPlatformOptions;
 
 std::vector<std::string> Parse(std::vector<const char*> words, SdlPlatformOptions& options,
-                               std::string& error) {
+                               std::string& error, std::vector<std::string>* given = nullptr) {
     words.insert(words.begin(), "game");
-    return eng::ParseSdlFlags(int(words.size()), words.data(), options, error);
+    return eng::ParseSdlFlags(int(words.size()), words.data(), options, error, given);
 }
 
 TEST(SdlPlatformOptions, DefaultsArePortraitWindowedWithVsync) {
@@ -31,7 +31,7 @@ TEST(SdlPlatformOptions, ReadsEveryFlag) {
     std::string error;
     auto rest = Parse({"--window", "720x1280", "--fullscreen", "--gles", "--no-vsync", "--msaa", "0",
                        "--hidden", "--fixed-step", "--frames", "30", "--screenshot", "out.png",
-                       "--screenshot-dir", "shots", "--data-dir", "/tmp/d", "--no-open-urls"},
+                       "--screenshot-dir", "shots", "--no-open-urls"},
                       o, error);
     EXPECT_EQ(error, "");
     EXPECT_TRUE(rest.empty());
@@ -46,7 +46,6 @@ TEST(SdlPlatformOptions, ReadsEveryFlag) {
     EXPECT_EQ(o.Frames, 30);
     EXPECT_EQ(o.Screenshot, "out.png");
     EXPECT_EQ(o.ScreenshotFolder, "shots");
-    EXPECT_EQ(o.DataFolder, "/tmp/d");
     EXPECT_FALSE(o.OpenUrls);
 }
 
@@ -60,6 +59,18 @@ TEST(SdlPlatformOptions, LeavesOtherWordsInOrder) {
     EXPECT_EQ(o.Frames, 5);
 }
 
+TEST(SdlPlatformOptions, ListsTheWindowFlagsGivenSoAHeadlessRunCanRefuseThem) {
+    SdlPlatformOptions o;
+    std::string error;
+    std::vector<std::string> given;
+    // The saved-data folder is the app's own flag, for headless runs as much as for the window.
+    auto rest = Parse({"--headless", "--window", "100x200", "--data", "d", "--hidden", "--autoplay", "2"}, o,
+                      error, &given);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(given, (std::vector<std::string>{"--window", "--hidden"}));
+    EXPECT_EQ(rest, (std::vector<std::string>{"--headless", "--data", "d", "--autoplay", "2"}));
+}
+
 TEST(SdlPlatformOptions, RejectsBadValues) {
     struct Case {
         std::vector<const char*> Words;
@@ -71,7 +82,6 @@ TEST(SdlPlatformOptions, RejectsBadValues) {
         {{"--frames", "0"}, "positive"},       {{"--frames", "-3"}, "positive"},
         {{"--frames", "ten"}, "positive"},     {{"--msaa", "99"}, "--msaa"},
         {{"--screenshot"}, "needs a value"},   {{"--screenshot", ""}, "file name"},
-        {{"--data-dir", ""}, "folder"},
     };
     for (const Case& c : cases) {
         SdlPlatformOptions o;
@@ -85,7 +95,7 @@ TEST(SdlPlatformOptions, HelpNamesEveryFlag) {
     std::string help = eng::SdlFlagsHelp();
     for (const char* flag :
          {"--window", "--fullscreen", "--gles", "--no-vsync", "--msaa", "--hidden", "--fixed-step",
-          "--frames", "--screenshot", "--screenshot-dir", "--data-dir", "--no-open-urls"})
+          "--frames", "--screenshot", "--screenshot-dir", "--no-open-urls"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 

@@ -15,11 +15,17 @@ int64_t ToNanos(double seconds) {
 HeadlessPlatform::HeadlessPlatform(std::string dataFolder, bool editor)
     : _dataFolder(std::move(dataFolder)), _editor(editor) {}
 
-void HeadlessPlatform::SetWallClock(int64_t unixSeconds, int32_t utcOffsetSeconds) {
+bool HeadlessPlatform::WallClockHolds(double unixSeconds) {
+    return std::isfinite(unixSeconds) && std::fabs(unixSeconds) <= static_cast<double>(MAX_WALL_SECONDS);
+}
+
+bool HeadlessPlatform::SetWallClock(int64_t unixSeconds, int32_t utcOffsetSeconds) {
+    if (unixSeconds > MAX_WALL_SECONDS || unixSeconds < -MAX_WALL_SECONDS) return false;
     _wallBaseNanos = unixSeconds * NANOS_PER_SECOND;
     _wallFrames = 0;
     _baseOffset = utcOffsetSeconds;
     _transitions.clear();
+    return true;
 }
 
 void HeadlessPlatform::AddZoneTransition(int64_t fromUnixSeconds, int32_t offsetSeconds) {
@@ -48,9 +54,12 @@ void HeadlessPlatform::SetFrameSeconds(double seconds) {
     _frameSeconds = seconds;
 }
 
-void HeadlessPlatform::AdvanceWallClock(double seconds) {
+bool HeadlessPlatform::AdvanceWallClock(double seconds) {
+    double now = static_cast<double>(WallNanos()) / static_cast<double>(NANOS_PER_SECOND);
+    if (!WallClockHolds(seconds) || !WallClockHolds(now + seconds)) return false;
     FoldFrames();
     _wallBaseNanos += ToNanos(seconds);
+    return true;
 }
 
 WallClock HeadlessPlatform::Now() const {

@@ -36,9 +36,14 @@ public:
     // Script controls.
     void SetEditor(bool editor) { _editor = editor; }
     void SetFrameSeconds(double seconds);
+    // The clock counts nanoseconds in 64 bits: about 292 years either side of 1970. It takes moments
+    // up to this far from 1970 (October 1684 to March 2255), keeping some years of frames in hand.
+    static constexpr int64_t MAX_WALL_SECONDS = 9'000'000'000LL;
+    static bool WallClockHolds(double unixSeconds);
     // Local wall clock: the moment in UTC seconds and the zone's offset. Time advances with frames.
-    void SetWallClock(int64_t unixSeconds, int32_t utcOffsetSeconds);
-    void AdvanceWallClock(double seconds);
+    // False, and the clock unchanged, for a moment it cannot hold.
+    bool SetWallClock(int64_t unixSeconds, int32_t utcOffsetSeconds);
+    bool AdvanceWallClock(double seconds);
     // A zone rule: from `fromUnixSeconds` on the offset is `offsetSeconds` (for daylight-saving tests).
     void AddZoneTransition(int64_t fromUnixSeconds, int32_t offsetSeconds);
     void SetPackageName(std::string name) { _packageName = std::move(name); }

@@ -62,8 +62,6 @@ bool ParseSdlFlag(const std::vector<std::string>& args, size_t& i, SdlPlatformOp
         if (value(options.Screenshot) && options.Screenshot.empty()) error = "--screenshot wants a file name";
     } else if (flag == "--screenshot-dir") {
         value(options.ScreenshotFolder);
-    } else if (flag == "--data-dir") {
-        if (value(options.DataFolder) && options.DataFolder.empty()) error = "--data-dir wants a folder";
     } else if (flag == "--no-open-urls") {
         options.OpenUrls = false;
     } else {
@@ -73,11 +71,16 @@ bool ParseSdlFlag(const std::vector<std::string>& args, size_t& i, SdlPlatformOp
 }
 
 std::vector<std::string> ParseSdlFlags(int argc, const char* const* argv, SdlPlatformOptions& options,
-                                       std::string& error) {
+                                       std::string& error, std::vector<std::string>* given) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::vector<std::string> rest;
-    for (size_t i = 0; i < args.size() && error.empty(); ++i)
-        if (!ParseSdlFlag(args, i, options, error)) rest.push_back(args[i]);
+    for (size_t i = 0; i < args.size() && error.empty(); ++i) {
+        const std::string flag = args[i];
+        if (!ParseSdlFlag(args, i, options, error))
+            rest.push_back(flag);
+        else if (given)
+            given->push_back(flag);
+    }
     return rest;
 }
 
@@ -93,7 +96,6 @@ const char* SdlFlagsHelp() {
            "  --frames N           quit after N presented frames\n"
            "  --screenshot FILE    save the last presented frame as PNG when the game quits\n"
            "  --screenshot-dir DIR where F12 saves screenshots\n"
-           "  --data-dir DIR       the per-user data folder\n"
            "  --no-open-urls       log addresses instead of opening them\n";
 }
 

@@ -21,9 +21,9 @@ struct SdlPlatformOptions {
     int Frames = 0;                // quit by itself after this many presented frames; 0 runs until asked
     std::string Screenshot;        // PNG of the last presented frame, written when the game quits
     std::string ScreenshotFolder;  // where F12 writes; a "screenshots" folder in the data folder when empty
-    std::string DataFolder;        // overrides $SHUNTLING_DATA_DIR and SDL's per-user folder
-    bool OpenUrls = true;          // false only logs the addresses asked for
-    bool Editor = false;           // set by the app (its own --editor flag)
+    std::string DataFolder;  // overrides $SHUNTLING_DATA_DIR and SDL's per-user folder (the app's --data)
+    bool OpenUrls = true;    // false only logs the addresses asked for
+    bool Editor = false;     // set by the app (its own --editor flag)
     std::string Title = "Shuntling";
     std::string Organization = "Telvor";  // the per-user folder is <prefs>/<Organization>/<Application>
     std::string Application = "Shuntling";
@@ -35,8 +35,9 @@ struct SdlPlatformOptions {
 bool ParseSdlFlag(const std::vector<std::string>& args, size_t& i, SdlPlatformOptions& options,
                   std::string& error);
 // Every desktop flag of the command line (argv[0] skipped); returns the other words in their order.
+// `given`, when set, lists the desktop flags that were found (so a run without a window can refuse them).
 std::vector<std::string> ParseSdlFlags(int argc, const char* const* argv, SdlPlatformOptions& options,
-                                       std::string& error);
+                                       std::string& error, std::vector<std::string>* given = nullptr);
 // One line per flag, for --help.
 const char* SdlFlagsHelp();
 
