@@ -19,8 +19,8 @@ std::string ParTracker::SummaryText(int moves, std::optional<int> par, std::opti
 void ParTracker::Start() {
     // Found, never made: Instance() would create a stand-in controller in a scene without one.
     _controller = GetWorld().FindObjectOfType<GameController>();
-    // The build has settled the stage by now (a level that does not load moves it on).
-    _stage = UserData::GetCurrentStage();
+    // The level on the board: when the saved one does not load, the build plays the next that does.
+    _stage = _controller ? _controller->Stage() : UserData::GetCurrentStage();
     _par = ParTable::ForStage(_stage);
     if (Perfect) Perfect->SetActive(false);
     if (Summary) Summary->Text = SummaryText(0, Par(), Best());
