@@ -16,7 +16,7 @@ void FreeCoinButton::OnClickButton() {
 
 void FreeCoinButton::OnVideoComplete() {
     NativeController::OnVideoComplete.Remove(this, &FreeCoinButton::OnVideoComplete);
-    UserData::SetTotalCoin(UserData::TotalCoin() + FREE_COINS);
+    UserData::SetTotalCoin(UserData::AddCoins(UserData::TotalCoin(), FREE_COINS));
 }
 
 void FreeCoinButton::OnDestroy() {
