@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -387,6 +389,71 @@ TEST_F(SdlPlatformRun, LocalClockFollowsTheTimeZone) {
     EXPECT_LT(now.Nanoseconds, 1000000000);
     EXPECT_EQ(Platform().PackageName(), "com.telvor.Shuntling");
     EXPECT_STREQ(Platform().Name(), "sdl");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace eng;
+
+TEST_F(SdlEvents, QuitSignalsStopThePumpAsTheWindowClosingDoes) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        ASSERT_TRUE(Platform().PumpEvents(World()));
+        LogCapture log;
+        ASSERT_EQ(raise(signal), 0);
+        EXPECT_FALSE(Platform().PumpEvents(World()));
+        EXPECT_TRUE(Platform().QuitRequested());
+        EXPECT_EQ(log.Count("Quitting on SIG"), 1u);
+        // Open again, for the next signal.
+        std::string error;
+        ASSERT_TRUE(Platform().Init(error)) << error;
+    }
+}
+
+TEST_F(SdlEvents, EveryWayOutSendsTheGameOnePauseBeforeItsObjectsGo) {
+    struct Case {
+        const char* Name;
+        bool BackgroundFirst;
+        std::function<void(SdlPlatform&, eng::World&)> Quit;
+    };
+    const Case cases[] = {
+        {"window closed", false,
+         [](SdlPlatform&, eng::World&) {
+             SDL_Event e{};
+             e.type = SDL_QUIT;
+             SDL_PushEvent(&e);
+         }},
+        {"the game quits (the dialog's Exit)", false,
+         [](SdlPlatform&, eng::World& world) { world.App()->Quit(); }},
+        {"SIGTERM", false, [](SdlPlatform&, eng::World&) { raise(SIGTERM); }},
+        {"the session goes (SIGHUP)", false, [](SdlPlatform&, eng::World&) { raise(SIGHUP); }},
+        {"already in the background", true, [](SdlPlatform&, eng::World&) { raise(SIGTERM); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string error;
+        ASSERT_TRUE(Platform().Init(error)) << error;
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        eng::World world(&Platform());
+        auto* recorder = world.CreateObject("Probe")->AddComponent<PauseRecorder>();
+        std::vector<bool> pauses;
+        {
+            DesktopRun run(Platform(), world);
+            ASSERT_TRUE(run.Frame());
+            if (c.BackgroundFirst) {
+                Window(SDL_WINDOWEVENT_FOCUS_LOST);
+                ASSERT_TRUE(run.Frame());
+            }
+            c.Quit(Platform(), world);
+            for (int i = 0; i < 3 && run.Frame(); ++i) {
+            }
+            EXPECT_FALSE(run.Running());
+            pauses = recorder->Pauses;
+        }
+        EXPECT_EQ(pauses, std::vector<bool>{true});
+    }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ public:
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
     // Opens the window and its GL context. False, with a message saying why, when there is no display.
+    // From then until Shutdown, SIGTERM, SIGINT and SIGHUP make the next PumpEvents quit.
     // A window that gets no GL context still runs, drawing nothing (HasGl() is false; the log says so).
     bool Init(std::string& error);
     // Closes the window; Init may be called again.
