@@ -12,6 +12,9 @@
 #ifndef SHUNTLING_SOURCE_ASSET_ROOT
 #define SHUNTLING_SOURCE_ASSET_ROOT ""
 #endif
+#ifndef SHUNTLING_BUILD_FONT_DIR
+#define SHUNTLING_BUILD_FONT_DIR ""
+#endif
 #ifndef SHUNTLING_INSTALL_ASSET_DIR
 #define SHUNTLING_INSTALL_ASSET_DIR "../share/shuntling"
 #endif
@@ -64,6 +67,16 @@ const std::string& Assets::Root() {
 
 std::string Assets::PathOf(const std::string& relative) {
     return (fs::path(Root()) / relative).string();
+}
+
+std::string Assets::FontPath(const std::string& fileName) {
+    fs::path shipped = fs::path(Root()) / "assets" / "fonts" / fileName;
+    std::error_code ec;
+    if (fs::is_regular_file(shipped, ec)) return shipped.string();
+    const std::string built = SHUNTLING_BUILD_FONT_DIR;
+    if (!built.empty() && fs::is_regular_file(fs::path(built) / fileName, ec))
+        return (fs::path(built) / fileName).string();
+    return shipped.string();  // missing: the renderer's message names where it was looked for
 }
 
 AssetText Assets::LoadText(const std::string& resourcePath, size_t maxBytes) {

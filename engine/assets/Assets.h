@@ -27,6 +27,9 @@ public:
     static const std::string& Root();
     // Full path of a file under the root.
     static std::string PathOf(const std::string& relative);
+    // A font the game draws with: <root>/assets/fonts/<fileName> where an install put it, else the
+    // build's copy of it. Never a system font folder.
+    static std::string FontPath(const std::string& fileName);
     // Reads the resource; the extension ".json" is added when the path has none. A file larger than
     // maxBytes (when above zero) is refused unread. Never throws.
     static AssetText LoadText(const std::string& resourcePath, size_t maxBytes = 0);

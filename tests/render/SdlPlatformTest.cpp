@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,11 +13,14 @@
 #include <SDL.h>
 
 #include "GlTestWindow.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/platform/sdl/RunDesktop.h"
 #include "engine/platform/sdl/demo/DemoScene.h"
+#include "engine/render/gl/TextCache.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -454,6 +458,45 @@ TEST_F(SdlEvents, EveryWayOutSendsTheGameOnePauseBeforeItsObjectsGo) {
         }
         EXPECT_EQ(pauses, std::vector<bool>{true});
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace eng;
+using rendertest::GlTest;
+
+class SdlPlatformFonts : public GlTest {};
+
+TEST_F(SdlPlatformFonts, TheFontsAreTheGamesOwnCopiesNotTheSystems) {
+    FontFiles fonts;
+    for (const std::string& path : {fonts.Regular, fonts.Bold, fonts.Icons}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(path.find("/usr/share/fonts"), std::string::npos);
+        EXPECT_TRUE(std::filesystem::is_regular_file(path));
+        EXPECT_TRUE(std::filesystem::is_regular_file(
+            std::filesystem::path(path).parent_path() /
+            (path == fonts.Icons ? "LICENSE-FontAwesome.txt" : "LICENSE-DejaVu.txt")));
+    }
+}
+
+TEST_F(SdlPlatformFonts, ARendererThatCannotStartFailsToOpenAndSaysWhy) {
+    SKIP_WITHOUT_GL();
+    _world.reset();
+    _platform.reset();
+    test_support::TempFolder folder("shuntling-fonts");
+    std::filesystem::create_directories(folder.Path() / "assets" / "fonts");
+    for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+        std::ofstream(folder.Path() / "assets" / "fonts" / name) << "not a font";
+    const std::string previous = Assets::Root();
+    Assets::SetRoot(folder.Path().string());
+    SdlPlatform platform(HiddenOptions());
+    std::string error;
+    EXPECT_FALSE(platform.Init(error));
+    EXPECT_NE(error.find("The renderer could not start"), std::string::npos) << error;
+    EXPECT_NE(error.find("DejaVuSans.ttf"), std::string::npos) << error;
+    Assets::SetRoot(previous);
 }
 
 }  // namespace

@@ -228,10 +228,10 @@ bool SdlPlatform::CreateWindowAndContext(std::string& error) {
     _renderer = std::make_unique<GlRenderer>();
     std::string renderError;
     if (!_renderer->Init(renderError)) {
+        // A window that stays blank while the game runs behind it helps nobody: say why and stop.
         _renderer.reset();
-        _glDescription = "renderer failed: " + renderError;
-        Log::Error("The renderer could not start (" + renderError + "): the game runs but draws nothing");
-        return true;
+        error = "The renderer could not start: " + renderError;
+        return false;
     }
     int samples = _options.Samples;
     if (samples == SdlPlatformOptions::AUTO_SAMPLES) {
