@@ -1,11 +1,14 @@
 // A level that breaks the shape rules is refused at load, logged with its path and the rule, and
 // played around like a missing one: the next level plays and the saved stage stays.
 
+#include <filesystem>
 #include <string>
 
 #include "CustomLevels.h"
 #include "GameFixture.h"
+#include "engine/assets/Assets.h"
 #include "game/board/model/LevelRules.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -56,6 +59,37 @@ TEST_F(LevelLoad, ALevelOfTheWrongShapeIsLoggedAndPlayedAroundLikeAMissingOne) {
         EXPECT_EQ(App().Log().Count(std::string("Level_1.json: ")), 1u);
         EXPECT_EQ(App().Log().Count(c.Rule), 1u) << App().Log().Texts().front();
     }
+}
+
+TEST_F(LevelLoad, AMissingFileOfTheRealDataNeverMovesThePlayerOn) {
+    const std::filesystem::path shipped = std::filesystem::path(eng::Assets::Root()) / "Data";
+    CustomLevels copy;
+    const std::filesystem::path data = std::filesystem::path(eng::Assets::Root()) / "Data";
+    for (const auto& entry : std::filesystem::directory_iterator(shipped))
+        if (entry.path().filename() != "Level_51.json")
+            std::filesystem::copy_file(entry.path(), data / entry.path().filename());
+    test_support::TempFolder saved("shuntling-missing-level");
+    Restart(true, saved.Path().string());
+    StartAt(50);
+    Store().Flush();  // the player's own progress, on disk
+    EXPECT_EQ(Controller()->Stage(), 51);
+    EXPECT_EQ(App().Log().Count("Level_51.json: cannot open"), 1u);
+    // Played around at every start, and the saved stage is still the player's own.
+    Restart(true, saved.Path().string());
+    App().Start();
+    Frames(1);
+    UntilPlay();
+    EXPECT_EQ(UserData::GetCurrentStage(), 50);
+    EXPECT_EQ(Controller()->Stage(), 51);
+    // Once the install is mended, the player is back on level 51.
+    std::filesystem::copy_file(shipped / "Level_51.json", data / "Level_51.json");
+    Restart(true, saved.Path().string());
+    App().Start();
+    Frames(1);
+    UntilPlay();
+    EXPECT_EQ(Controller()->Stage(), 50);
+    _pointer.reset();
+    _app.reset();
 }
 
 }  // namespace

@@ -40,6 +40,12 @@ struct sigaction g_previousActions[std::size(QUIT_SIGNALS)];
 bool g_signalsInstalled = false;
 
 extern "C" void OnQuitSignal(int signal) {
+    if (g_quitSignal != 0) {
+        // A second one before the game got to quit (it hangs, say): end the way the signal would.
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+        return;
+    }
     g_quitSignal = signal;
 }
 
