@@ -7,6 +7,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Log.h"
+
+#ifndef SHUNTLING_SOURCE_ASSET_ROOT
+#define SHUNTLING_SOURCE_ASSET_ROOT ""
+#endif
+#ifndef SHUNTLING_BUILD_FONT_DIR
+#define SHUNTLING_BUILD_FONT_DIR ""
+#endif
+#ifndef SHUNTLING_INSTALL_ASSET_DIR
+#define SHUNTLING_INSTALL_ASSET_DIR "../share/shuntling"
+#endif
+
 namespace eng {
 namespace {
 
@@ -17,23 +29,6 @@ bool HoldsData(const fs::path& folder) {
     return fs::is_regular_file(folder / "Data" / "Level_1.json", ec);
 }
 
-std::string FindRoot() {
-    if (const char* env = std::getenv("SHUNTLING_ASSET_ROOT"); env && *env) return env;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path p = exe.parent_path(); !p.empty(); p = p.parent_path()) {
-            if (HoldsData(p)) return p.string();
-            if (p == p.root_path()) break;
-        }
-    }
-#ifdef SHUNTLING_SOURCE_ASSET_ROOT
-    return SHUNTLING_SOURCE_ASSET_ROOT;
-#else
-    return ".";
-#endif
-}
-
 std::string& RootStorage() {
     static std::string root;
     return root;
@@ -41,12 +36,32 @@ std::string& RootStorage() {
 
 }  // namespace
 
+Assets::Choice Assets::ChooseRoot(const char* environment, const std::string& executable,
+                                  const std::string& installRelative, const std::string& sourceRoot) {
+    if (environment && *environment) return {environment, std::string("from ") + ROOT_VARIABLE};
+    // Only the two places the data is put: never a folder that merely happens to lie above the game.
+    if (!executable.empty() && !installRelative.empty()) {
+        fs::path installed = (fs::path(executable).parent_path() / installRelative).lexically_normal();
+        if (HoldsData(installed)) return {installed.string(), "installed with the game"};
+    }
+    if (!sourceRoot.empty()) return {sourceRoot, "the source tree the game was built from"};
+    return {".", "the working folder, as nothing else was given"};
+}
+
 void Assets::SetRoot(std::string root) {
     RootStorage() = std::move(root);
 }
 
 const std::string& Assets::Root() {
-    if (RootStorage().empty()) RootStorage() = FindRoot();
+    if (RootStorage().empty()) {
+        std::error_code ec;
+        fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        Choice choice = ChooseRoot(std::getenv(ROOT_VARIABLE), ec ? std::string() : exe.string(),
+                                   SHUNTLING_INSTALL_ASSET_DIR, SHUNTLING_SOURCE_ASSET_ROOT);
+        Log::Info("Game data: " + choice.Root + " (" + choice.Reason + ")");
+        if (!HoldsData(choice.Root)) Log::Error("Game data: " + choice.Root + " holds no Data/Level_1.json");
+        RootStorage() = std::move(choice.Root);
+    }
     return RootStorage();
 }
 
@@ -54,7 +69,17 @@ std::string Assets::PathOf(const std::string& relative) {
     return (fs::path(Root()) / relative).string();
 }
 
-AssetText Assets::LoadText(const std::string& resourcePath) {
+std::string Assets::FontPath(const std::string& fileName) {
+    fs::path shipped = fs::path(Root()) / "assets" / "fonts" / fileName;
+    std::error_code ec;
+    if (fs::is_regular_file(shipped, ec)) return shipped.string();
+    const std::string built = SHUNTLING_BUILD_FONT_DIR;
+    if (!built.empty() && fs::is_regular_file(fs::path(built) / fileName, ec))
+        return (fs::path(built) / fileName).string();
+    return shipped.string();  // missing: the renderer's message names where it was looked for
+}
+
+AssetText Assets::LoadText(const std::string& resourcePath, size_t maxBytes) {
     AssetText result;
     fs::path relative(resourcePath);
     if (!relative.has_extension()) relative += ".json";
@@ -63,6 +88,21 @@ AssetText Assets::LoadText(const std::string& resourcePath) {
     if (!in) {
         result.Error = std::string("cannot open: ") + std::strerror(errno);
         return result;
+    }
+    if (maxBytes > 0) {
+        // Measured before reading, so a huge file costs neither the time nor the memory.
+        in.seekg(0, std::ios::end);
+        std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (size < 0 || !in) {
+            result.Error = "read failed";
+            return result;
+        }
+        if (static_cast<size_t>(size) > maxBytes) {
+            result.Error = "the file has " + std::to_string(size) + " bytes, more than the " +
+                           std::to_string(maxBytes) + " it may have";
+            return result;
+        }
     }
     std::ostringstream text;
     text << in.rdbuf();

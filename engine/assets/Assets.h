@@ -1,6 +1,7 @@
 #pragma once
 // Loading data by resource path ("Data/Level_12" -> <asset root>/Data/Level_12.json).
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -16,14 +17,30 @@ struct AssetText {
 
 class Assets {
 public:
+    // The environment variable that names the asset root, for a data folder of one's own.
+    static constexpr const char* ROOT_VARIABLE = "SHUNTLING_ASSET_ROOT";
+
     // The folder that holds Data/ and assets/. Defaults to the first of: $SHUNTLING_ASSET_ROOT, the
-    // executable's folder and its parents, the source tree the build came from.
+    // folder an install put next to the executable (../share/shuntling), the source tree the build
+    // came from. The log says which one is used and why.
     static void SetRoot(std::string root);
     static const std::string& Root();
     // Full path of a file under the root.
     static std::string PathOf(const std::string& relative);
-    // Reads the resource; the extension ".json" is added when the path has none. Never throws.
-    static AssetText LoadText(const std::string& resourcePath);
+    // A font the game draws with: <root>/assets/fonts/<fileName> where an install put it, else the
+    // build's copy of it. Never a system font folder.
+    static std::string FontPath(const std::string& fileName);
+    // Reads the resource; the extension ".json" is added when the path has none. A file larger than
+    // maxBytes (when above zero) is refused unread. Never throws.
+    static AssetText LoadText(const std::string& resourcePath, size_t maxBytes = 0);
+
+    // The root the defaults give, with the reason; exposed so tests can check the choice.
+    struct Choice {
+        std::string Root;
+        std::string Reason;
+    };
+    static Choice ChooseRoot(const char* environment, const std::string& executable,
+                             const std::string& installRelative, const std::string& sourceRoot);
 };
 
 }  // namespace eng

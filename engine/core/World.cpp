@@ -219,6 +219,11 @@ void World::QueuePause(bool paused) {
     _queuedPauses.push_back(paused);
 }
 
+void World::SendPause(bool paused) {
+    _inBackground = paused;
+    ForEachRunning([&](Component& c) { c.OnApplicationPause(paused); });
+}
+
 void World::Post(std::function<void()> fn) {
     std::lock_guard lock(_postMutex);
     _posted.push_back(std::move(fn));
@@ -315,7 +320,7 @@ void World::Tick(double dt) {
     }
     for (auto& fn : posted) fn();
     auto pauses = std::exchange(_queuedPauses, {});
-    for (bool paused : pauses) ForEachRunning([&](Component& c) { c.OnApplicationPause(paused); });
+    for (bool paused : pauses) SendPause(paused);
     _keysDown.clear();
     for (KeyCode key : std::exchange(_queuedKeys, {})) _keysDown.insert(key);
 

@@ -128,6 +128,11 @@ public:
     void QueuePointerUp(Vec2 screen);
     void QueueKeyDown(KeyCode key);
     void QueuePause(bool paused);
+    // Tells every running component now that the application goes to (true) or comes back from
+    // (false) the background: the path of every queued pause, and of the last one a quit sends.
+    void SendPause(bool paused);
+    // Whether the last pause sent was a trip to the background.
+    bool InBackground() const { return _inBackground; }
     // Thread-safe: runs fn on the main thread at the start of the next frame.
     void Post(std::function<void()> fn);
     bool GetKeyDown(KeyCode key) const { return _keysDown.count(key) != 0; }
@@ -228,6 +233,7 @@ private:
     std::vector<PointerEvent> _pointerEvents;
     std::vector<KeyCode> _queuedKeys;
     std::vector<bool> _queuedPauses;
+    bool _inBackground = false;
     std::set<KeyCode> _keysDown;
     Vec2 _pointer{0, 0};
     bool _pointerHeld = false;

@@ -7,6 +7,8 @@
 #include "game/board/Block.h"
 #include "game/board/EntranceAnimation.h"
 #include "game/board/GameData.h"
+#include "game/board/model/LevelRules.h"
+#include "game/progress/NextButton.h"
 #include "game/progress/UserData.h"
 #include "game/services/NativeController.h"
 #include "game/shell/SceneNavigator.h"
@@ -40,34 +42,38 @@ const eng::Template* GameController::TemplateFor(int type) const {
 
 std::optional<LevelDataObject> GameController::LoadLevel(int stage) const {
     std::string resource = LevelPath(stage);
-    eng::AssetText text = eng::Assets::LoadText(resource);
+    eng::AssetText text = eng::Assets::LoadText(resource, MAX_LEVEL_FILE_BYTES);
     if (!text.Ok()) {
         eng::Log::Error("Level " + text.Path + ": " + text.Error);
         return std::nullopt;
     }
-    LevelParseResult parsed = ParseLevel(*text.Text);
-    if (!parsed.Ok()) {
-        eng::Log::Error("Level " + text.Path + ": " + parsed.Error);
+    // The same rules the level checker proves the shipped levels by; a level that breaks one is an
+    // install fault and is treated like a missing file.
+    LevelReadResult read = ReadCheckedLevel(*text.Text);
+    if (!read.Ok()) {
+        eng::Log::Error("Level " + text.Path + ": " + read.Error);
         return std::nullopt;
     }
-    // A reset re-places object i at entry i, so an entry that builds nothing would shift the rest.
-    for (size_t i = 0; i < parsed.Level->Type.size(); ++i) {
-        if (!IsKnownBlockDisplayType(parsed.Level->Type[i])) {
-            eng::Log::Error("Level " + text.Path + ": entry " + std::to_string(i) + " has unknown type " +
-                            std::to_string(parsed.Level->Type[i]));
-            return std::nullopt;
-        }
-    }
-    return parsed.Level;
+    return read.Level;
+}
+
+int GameController::Stage() const {
+    return _stage >= 0 ? _stage : UserData::GetCurrentStage();
 }
 
 void GameController::LoadData() {
+    if (int stored = UserData::GetCurrentStage(); stored < 0) {
+        eng::Log::Error("The saved stage " + std::to_string(stored) + " is below 0; playing from level 1");
+        UserData::SetCurrentStage(0);
+    }
     if (UserData::GetCurrentStage() > LEVEL_COUNT - 1) UserData::SetCurrentStage(LOOP_STAGE);
     AdditionBlockList.clear();
     int stage = UserData::GetCurrentStage();
+    _stage = stage;
     _data = LoadLevel(stage);
     if (!_data) {
-        // Go on with the next level that loads, and remember it so a clear advances from there.
+        // Go on with the next level that loads. The saved stage stays: a missing file is the
+        // install's fault, and once it is mended the player is back on their own level.
         int next = stage;
         for (int tries = 0; tries < LEVEL_COUNT && !_data; ++tries) {
             next = next + 1 > LEVEL_COUNT - 1 ? LOOP_STAGE : next + 1;
@@ -76,7 +82,7 @@ void GameController::LoadData() {
         if (_data) {
             eng::Log::Error("Level " + LevelPath(stage) + " could not be played; going on with " +
                             LevelPath(next));
-            UserData::SetCurrentStage(next);
+            _stage = next;
         } else {
             eng::Log::Error("No level could be loaded; the board stays empty");
             _data = LevelDataObject{};
@@ -97,6 +103,8 @@ void GameController::LoadData() {
 }
 
 void GameController::Awake() {
+    // A clear whose reward flight never finished (the game went away on the clear panel) is paid now.
+    UserData::PayRewardOwed();
     LoadData();
     if (!GameData::StartGame) {
         GameData::StartGame = true;
@@ -190,7 +198,7 @@ void GameController::ResetGame() {
 
 void GameController::Skip() {
     OnSkipLevel.Raise();
-    UserData::SetCurrentStage(UserData::GetCurrentStage() + 1);
+    UserData::SetCurrentStage(Stage() + 1);
     SceneNavigator::Instance()->LoadScene("Game");
 }
 
@@ -204,9 +212,11 @@ void GameController::CheckGameClear() {
 
 void GameController::GameClear() {
     _canPlay = false;
-    int s = UserData::GetCurrentStage();
+    int s = Stage();
     if (s < 21 || s % 10 == 0) NativeController::Instance()->ReportEvent("CLEAR_LEVEL_" + std::to_string(s));
-    UserData::SetCurrentStage(s + 1);
+    // One save holds the next stage, the best result and the reward still to pay: quitting on the
+    // clear panel then loses nothing, and the flight after Next pays the reward out of what is owed.
+    UserData::SaveClear(s + 1, s + 1, static_cast<int>(MoveList.size()), NextButton::LEVEL_REWARD);
     UIController::Instance()->ShowGameClear();
 }
 

@@ -53,6 +53,9 @@ public:
     // "Data/Level_12" for stage 11.
     static std::string LevelPath(int stage);
     const std::optional<LevelDataObject>& Data() const { return _data; }
+    // The stage whose level is on the board: the saved one, or the next that loaded when it did not
+    // (before a build, the saved one).
+    int Stage() const;
     int AtGoalCount() const { return _atGoal; }
     bool Undoing() const { return _undoing; }
     // The moves in the history that changed some block's cells: what the counter against par shows.
@@ -71,6 +74,7 @@ private:
     std::optional<LevelDataObject> LoadLevel(int stage) const;
 
     int _count = 0;
+    int _stage = -1;  // none built yet
     std::optional<LevelDataObject> _data;
     int _atGoal = 0;
     bool _undoing = false;

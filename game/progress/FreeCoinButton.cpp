@@ -12,7 +12,7 @@ void FreeCoinButton::OnClickButton() {
 }
 
 void FreeCoinButton::OnVideoComplete() {
-    UserData::SetTotalCoin(UserData::TotalCoin() + FREE_COINS);
+    UserData::SetTotalCoin(UserData::AddCoins(UserData::TotalCoin(), FREE_COINS));
 }
 
 void FreeCoinButton::OnDisable() {

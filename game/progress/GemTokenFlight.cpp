@@ -17,13 +17,26 @@ struct Payment {
     int HowMany = 0;
     int Count = 0;
     int Total = 0;
+    // Paying a cleared level's reward: each write moves coins from what is owed to the total, in the
+    // same save, so a kill at any moment leaves their sum whole.
+    bool SettlesOwed = false;
+    int OwedAfter = 0;
 };
 
 void Land(const std::shared_ptr<Payment>& payment, eng::Object& token) {
-    UserData::SetTotalCoin(UserData::TotalCoin() + 1);
     ++payment->Count;
-    // The counter climbs one per token; the last one settles on the full amount.
-    if (payment->Count == payment->HowMany) UserData::SetTotalCoin(payment->Total);
+    const bool last = payment->Count == payment->HowMany;
+    if (payment->SettlesOwed) {
+        const int owed = UserData::RewardOwed();
+        // The token's coin comes out of what is owed while any of this payment's share is left.
+        const int fromOwed = owed > payment->OwedAfter ? 1 : 0;
+        UserData::SetTotalCoinAndOwed(UserData::AddCoins(UserData::TotalCoin(), 1), owed - fromOwed);
+        if (last) UserData::SetTotalCoinAndOwed(payment->Total, payment->OwedAfter);
+    } else {
+        UserData::SetTotalCoin(UserData::AddCoins(UserData::TotalCoin(), 1));
+        // The counter climbs one per token; the last one settles on the full amount.
+        if (last) UserData::SetTotalCoin(payment->Total);
+    }
     token.SetActive(false);
 }
 
@@ -44,10 +57,12 @@ void Fly(const std::shared_ptr<Payment>& payment, eng::Object& token, uint64_t g
 }  // namespace
 
 void GemTokenFlight::Pay(eng::Object& owner, eng::Object* target, const eng::Template& gemPrefab,
-                         eng::Object* goal, int howMany, std::function<void()> finalStep) {
+                         eng::Object* goal, int howMany, std::function<void()> finalStep, bool settlesOwed) {
     eng::World& world = owner.GetWorld();
     auto payment = std::make_shared<Payment>();
-    payment->Total = UserData::TotalCoin() + howMany;
+    payment->Total = UserData::AddCoins(UserData::TotalCoin(), howMany);
+    payment->SettlesOwed = settlesOwed;
+    if (settlesOwed) payment->OwedAfter = std::max(UserData::RewardOwed() - std::max(howMany, 0), 0);
     payment->HowMany = std::clamp(howMany, 0, MAX_TOKENS);
     uint64_t goalId = goal ? goal->Id() : 0;
 

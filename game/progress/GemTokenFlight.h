@@ -22,9 +22,12 @@ public:
 
     // Pays `howMany` coins: at most MAX_TOKENS tokens copied from `gemPrefab` under `target`, each
     // landing on `goal` adds one coin and the last one writes the exact total. `finalStep` runs
-    // FINAL_STEP_AFTER seconds from now, bound to `owner`, whether or not any token flew.
+    // FINAL_STEP_AFTER seconds from now, bound to `owner`, whether or not any token flew. With
+    // `settlesOwed` the coins come out of the reward a clear left owed (UserData::RewardOwed), each
+    // write moving them in one save. Totals saturate at UserData::MAX_COINS.
     static void Pay(eng::Object& owner, eng::Object* target, const eng::Template& gemPrefab,
-                    eng::Object* goal, int howMany, std::function<void()> finalStep);
+                    eng::Object* goal, int howMany, std::function<void()> finalStep,
+                    bool settlesOwed = false);
 
     // A point around `center` in its x-y plane: an angle, then one radius draw per axis, in that order.
     static eng::Vec3 RandomCircle(eng::Vec3 center, float radius);

@@ -14,10 +14,14 @@ void NextButton::OnClickButton() {
 }
 
 void NextButton::InstantiateInCircle(int howMany) {
-    GemTokenFlight::Pay(GetObject(), Target, GemPrefab, Goal, howMany, [] {
-        NativeController::Instance()->ShowIntersititalAds();
-        SceneNavigator::Instance()->LoadScene("Game");
-    });
+    // The clear has stored the reward as owed; the flight pays it out of there.
+    GemTokenFlight::Pay(
+        GetObject(), Target, GemPrefab, Goal, howMany,
+        [] {
+            NativeController::Instance()->ShowIntersititalAds();
+            SceneNavigator::Instance()->LoadScene("Game");
+        },
+        true);
 }
 
 eng::Vec3 NextButton::RandomCircle(eng::Vec3 center, float radius) const {

@@ -27,8 +27,8 @@ int ParTracker::StarsFor(int moves, std::optional<int> par) {
 void ParTracker::Start() {
     // Found, never made: Instance() would create a stand-in controller in a scene without one.
     _controller = GetWorld().FindObjectOfType<GameController>();
-    // The build has settled the stage by now (a level that does not load moves it on).
-    _stage = UserData::GetCurrentStage();
+    // The level on the board: when the saved one does not load, the build plays the next that does.
+    _stage = _controller ? _controller->Stage() : UserData::GetCurrentStage();
     _par = ParTable::ForStage(_stage);
     if (Perfect) Perfect->SetActive(false);
     _starOn.clear();

@@ -2,6 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
+#include "game/progress/BestResult.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace game {
 namespace {
@@ -85,6 +89,40 @@ int UserData::GetCurrentStage() {
 }
 void UserData::SetCurrentStage(int value) {
     SetAndFlush(CURRENT_STAGE, value);
+}
+
+int UserData::AddCoins(int a, int b) {
+    // In 64 bits the sum of two ints cannot overflow; it is then held to what an int of coins can hold.
+    long long sum = static_cast<long long>(std::max(a, 0)) + static_cast<long long>(std::max(b, 0));
+    return static_cast<int>(std::min<long long>(sum, MAX_COINS));
+}
+
+int UserData::RewardOwed() {
+    return std::max(Store().GetInt(UNPAID_REWARD, 0), 0);
+}
+
+void UserData::SaveClear(int nextStage, int levelNumber, int moves, int reward) {
+    eng::PreferenceStore& store = Store();
+    store.SetInt(CURRENT_STAGE, nextStage);
+    std::optional<int> best = BestResult::Get(levelNumber);
+    if (!best || moves < *best) store.SetInt(BestResult::Key(levelNumber), moves);
+    store.SetInt(UNPAID_REWARD, AddCoins(RewardOwed(), reward));
+    store.Flush();
+}
+
+void UserData::SetTotalCoinAndOwed(int coins, int owed) {
+    Store().SetInt(COIN, coins);
+    Store().SetInt(UNPAID_REWARD, std::max(owed, 0));
+    Store().Flush();
+    OnCoinChange.Raise();
+}
+
+int UserData::PayRewardOwed() {
+    int owed = RewardOwed();
+    if (owed == 0) return 0;
+    SetTotalCoinAndOwed(AddCoins(TotalCoin(), owed), 0);
+    eng::Log::Info("Paid " + std::to_string(owed) + " coins a cleared level still owed");
+    return owed;
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/ui/UILabel.h"
 #include "game/board/GameController.h"
 #include "game/progress/UserData.h"
@@ -22,9 +23,12 @@ void LevelLabel::Start() {
 }
 
 void LevelLabel::UpdateStatus() {
-    // The stored stage counts from zero; players count levels from one.
+    // Stages count from zero; players count levels from one. The board's own stage, since a level
+    // that does not load is played as the next one that does.
+    GameController* controller = GetWorld().FindObjectOfType<GameController>();
+    int stage = controller ? controller->Stage() : UserData::GetCurrentStage();
     if (auto* label = GetObject().GetComponent<eng::UILabel>())
-        label->Text = "Level " + std::to_string(UserData::GetCurrentStage() + 1);
+        label->Text = "Level " + std::to_string(stage + 1);
 }
 
 }  // namespace game

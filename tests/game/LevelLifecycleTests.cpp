@@ -1,8 +1,11 @@
 // History, undo, reset, skip and clear of a level, played through the pointer and the buttons.
 
+#include <limits>
 #include "CustomLevels.h"
 #include "GameFixtureHelpers.h"
+
 #include "engine/assets/Assets.h"
+#include "engine/ui/UILabel.h"
 #include "game/board/GameData.h"
 #include "game/board/Player.h"
 #include "game/shell/SceneNavigator.h"
@@ -226,17 +229,59 @@ TEST_F(Lifecycle, AfterTheLastLevelTheNextBuildGoesOnFromLevel161) {
     EXPECT_EQ(*Controller()->Data(), *ParseLevel(*text.Text).Level);
 }
 
-TEST_F(Lifecycle, AMissingOrBrokenLevelIsLoggedAndTheNextOnePlays) {
+TEST_F(Lifecycle, AMissingOrBrokenLevelIsLoggedAndTheNextOnePlaysWithoutMovingTheSavedStage) {
     CustomLevels levels;
     levels.WriteText(1, R"({"Position": [[5.5, 0, 3]], "Type": [0, 1], "Side": [0]})");
     levels.WriteText(2, R"({"Position": [[5.5, 0, 3], [5.5, 0, 3]], "Type": [0, 9], "Side": [0, 1]})");
     levels.Write(4, PetsOnly(1, 1));  // level 3 is missing
     StartAt(0);
-    EXPECT_EQ(UserData::GetCurrentStage(), 3);
+    EXPECT_EQ(Controller()->Stage(), 3);
     EXPECT_EQ(Controller()->AdditionBlockList.size(), 2u);
+    // The saved stage is the player's: an install fault never moves it.
+    EXPECT_EQ(UserData::GetCurrentStage(), 0);
+    EXPECT_EQ(Store().GetInt("CURRENT_STAGE", -1), 0);
     EXPECT_GE(App().Log().Count("Level_1.json"), 1u);
     EXPECT_GE(App().Log().Count("unknown type 9"), 1u);
     EXPECT_GE(App().Log().Count("Level_3.json: cannot open"), 1u);
+    eng::Object* label = World().Find("LevelLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetComponent<eng::UILabel>()->Text, "Level 4");
+}
+
+TEST_F(Lifecycle, ClearingTheLevelPlayedInPlaceOfAMissingOneMovesOnFromIt) {
+    CustomLevels levels;
+    levels.Write(1, PetsOnly(3, 3));  // level 2 is missing
+    levels.Write(3, PetsOnly(3, 3));
+    StartAt(1);
+    ASSERT_EQ(Controller()->Stage(), 2);
+    SolveBoard(World(), Pointer(), false);
+    Seconds(0.5);
+    SolveBoard(World(), Pointer(), true);
+    Seconds(3.0);
+    ASSERT_TRUE(Ui()->GameClear->ActiveSelf());
+    EXPECT_EQ(UserData::GetCurrentStage(), 3);
+    EXPECT_EQ(Plugin().Calls()[0].Arg, "CLEAR_LEVEL_2");
+    EXPECT_TRUE(Store().HasKey("BEST_3"));
+}
+
+TEST_F(Lifecycle, ANegativeSavedStageStartsFromTheFirstLevelWithOneLogLine) {
+    for (int stored : {-1, -321, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(stored);
+        GameApp::ResetProcessState();
+        GameOptions options;
+        options.InMemory = true;
+        options.QuietLog = true;
+        _pointer.reset();
+        _app.reset();
+        _app = std::make_unique<GameApp>(_platform, options);
+        _pointer = std::make_unique<PointerDriver>(_app->World(), _platform);
+        StartAt(stored);
+        EXPECT_EQ(UserData::GetCurrentStage(), 0);
+        EXPECT_EQ(Controller()->Stage(), 0);
+        EXPECT_FALSE(Controller()->AdditionBlockList.empty());
+        EXPECT_EQ(App().Log().Count("below 0"), 1u);
+        EXPECT_EQ(App().Log().Count("cannot open"), 0u);
+    }
 }
 
 TEST_F(Lifecycle, HomeReloadsTheSameLevelAndTheControllersAreTheNewScenes) {

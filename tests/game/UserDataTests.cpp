@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "game/progress/UserData.h"
 
@@ -118,3 +120,18 @@ TEST(UserDataFlush, EverySetterFlushesBeforeItsEvent) {
 
 }  // namespace
 }  // namespace game
+
+TEST(UserDataCoins, SumsOfCoinsSaturateAtTheLimit) {
+    constexpr int MAX = game::UserData::MAX_COINS;
+    struct Case {
+        int A, B, Sum;
+    };
+    const Case cases[] = {
+        {0, 0, 0},           {100, 50, 150},
+        {MAX - 50, 50, MAX}, {MAX - 49, 50, MAX},
+        {MAX, 1, MAX},       {MAX, MAX, MAX},
+        {MAX - 1, 600, MAX}, {-5, 50, 50},
+        {100, -3, 100},      {std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(game::UserData::AddCoins(c.A, c.B), c.Sum) << c.A << " + " << c.B;
+}

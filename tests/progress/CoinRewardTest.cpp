@@ -151,3 +151,39 @@ TEST_F(CoinRewardTest, BurstPointsComeFromAnAngleThenOneRadiusPerAxis) {
 
 }  // namespace
 }  // namespace progress_test
+
+namespace progress_test {
+namespace {
+
+TEST_F(CoinRewardTest, PaymentsNearTheCoinLimitSaturateInsteadOfOverflowing) {
+    constexpr int MAX = UserData::MAX_COINS;
+    struct Case {
+        int Start;
+        int HowMany;
+        int Final;
+        int AfterFirstToken;
+    };
+    const Case cases[] = {
+        {MAX - 50, 50, MAX, MAX - 49},
+        {MAX - 10, 50, MAX, MAX - 9},
+        {MAX - 1, 600, MAX, MAX},
+        {MAX, 50, MAX, MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Start);
+        UserData::SetTotalCoin(c.Start);
+        NextButton* button = BuildClearScreen();
+        Frames(1);
+        CoinLog coins;
+        button->InstantiateInCircle(c.HowMany);
+        Seconds(1.2);
+        ASSERT_FALSE(coins.Totals.empty());
+        EXPECT_EQ(coins.Totals.front(), c.AfterFirstToken);
+        for (int total : coins.Totals) EXPECT_GE(total, c.Start);
+        EXPECT_EQ(UserData::TotalCoin(), c.Final);
+        Seconds(1.0);
+    }
+}
+
+}  // namespace
+}  // namespace progress_test

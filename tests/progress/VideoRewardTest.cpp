@@ -90,9 +90,10 @@ TEST_F(VideoRewardTest, SkipAsksForAVideoOnEveryPressAndSkipsOncePerWatchedVideo
         SCOPED_TRACE(c.Name);
         FreshStart();
         World.RegisterScene("Game", [](eng::World&) {});
+        // Saved before the board is built, as a player's progress is.
+        UserData::SetCurrentStage(4);
         SetUp();
         Plugin->SetVideoReady(c.Ready);
-        UserData::SetCurrentStage(4);
         auto* button = MakeButton<SkipButton>("SkipButton", {0.0f, 0.0f});
         Frames(1);
         EventCounter skips(game::GameController::OnSkipLevel);

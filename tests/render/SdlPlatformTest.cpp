@@ -3,18 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
 #include "GlTestWindow.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/platform/sdl/RunDesktop.h"
 #include "engine/platform/sdl/demo/DemoScene.h"
+#include "engine/render/gl/TextCache.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -387,6 +393,110 @@ TEST_F(SdlPlatformRun, LocalClockFollowsTheTimeZone) {
     EXPECT_LT(now.Nanoseconds, 1000000000);
     EXPECT_EQ(Platform().PackageName(), "com.telvor.Shuntling");
     EXPECT_STREQ(Platform().Name(), "sdl");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace eng;
+
+TEST_F(SdlEvents, QuitSignalsStopThePumpAsTheWindowClosingDoes) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        ASSERT_TRUE(Platform().PumpEvents(World()));
+        LogCapture log;
+        ASSERT_EQ(raise(signal), 0);
+        EXPECT_FALSE(Platform().PumpEvents(World()));
+        EXPECT_TRUE(Platform().QuitRequested());
+        EXPECT_EQ(log.Count("Quitting on SIG"), 1u);
+        // Open again, for the next signal.
+        std::string error;
+        ASSERT_TRUE(Platform().Init(error)) << error;
+    }
+}
+
+TEST_F(SdlEvents, EveryWayOutSendsTheGameOnePauseBeforeItsObjectsGo) {
+    struct Case {
+        const char* Name;
+        bool BackgroundFirst;
+        std::function<void(SdlPlatform&, eng::World&)> Quit;
+    };
+    const Case cases[] = {
+        {"window closed", false,
+         [](SdlPlatform&, eng::World&) {
+             SDL_Event e{};
+             e.type = SDL_QUIT;
+             SDL_PushEvent(&e);
+         }},
+        {"the game quits (the dialog's Exit)", false,
+         [](SdlPlatform&, eng::World& world) { world.App()->Quit(); }},
+        {"SIGTERM", false, [](SdlPlatform&, eng::World&) { raise(SIGTERM); }},
+        {"the session goes (SIGHUP)", false, [](SdlPlatform&, eng::World&) { raise(SIGHUP); }},
+        {"already in the background", true, [](SdlPlatform&, eng::World&) { raise(SIGTERM); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string error;
+        ASSERT_TRUE(Platform().Init(error)) << error;
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        eng::World world(&Platform());
+        auto* recorder = world.CreateObject("Probe")->AddComponent<PauseRecorder>();
+        std::vector<bool> pauses;
+        {
+            DesktopRun run(Platform(), world);
+            ASSERT_TRUE(run.Frame());
+            if (c.BackgroundFirst) {
+                Window(SDL_WINDOWEVENT_FOCUS_LOST);
+                ASSERT_TRUE(run.Frame());
+            }
+            c.Quit(Platform(), world);
+            for (int i = 0; i < 3 && run.Frame(); ++i) {
+            }
+            EXPECT_FALSE(run.Running());
+            pauses = recorder->Pauses;
+        }
+        EXPECT_EQ(pauses, std::vector<bool>{true});
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace eng;
+using rendertest::GlTest;
+
+class SdlPlatformFonts : public GlTest {};
+
+TEST_F(SdlPlatformFonts, TheFontsAreTheGamesOwnCopiesNotTheSystems) {
+    FontFiles fonts;
+    for (const std::string& path : {fonts.Regular, fonts.Bold, fonts.Icons}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(path.find("/usr/share/fonts"), std::string::npos);
+        EXPECT_TRUE(std::filesystem::is_regular_file(path));
+        EXPECT_TRUE(std::filesystem::is_regular_file(
+            std::filesystem::path(path).parent_path() /
+            (path == fonts.Icons ? "LICENSE-FontAwesome.txt" : "LICENSE-DejaVu.txt")));
+    }
+}
+
+TEST_F(SdlPlatformFonts, ARendererThatCannotStartFailsToOpenAndSaysWhy) {
+    SKIP_WITHOUT_GL();
+    _world.reset();
+    _platform.reset();
+    test_support::TempFolder folder("shuntling-fonts");
+    std::filesystem::create_directories(folder.Path() / "assets" / "fonts");
+    for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+        std::ofstream(folder.Path() / "assets" / "fonts" / name) << "not a font";
+    const std::string previous = Assets::Root();
+    Assets::SetRoot(folder.Path().string());
+    SdlPlatform platform(HiddenOptions());
+    std::string error;
+    EXPECT_FALSE(platform.Init(error));
+    EXPECT_NE(error.find("The renderer could not start"), std::string::npos) << error;
+    EXPECT_NE(error.find("DejaVuSans.ttf"), std::string::npos) << error;
+    Assets::SetRoot(previous);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 # Window tests: the real binary in a real window under Xvfb, played with xdotool as a player would.
 #   window-test.sh BINARY ARTIFACTS_DIR TEST
 # TEST is "drag" (a block moves on screen when dragged), "exit" (Escape asks, Cancel keeps playing,
-# Exit quits) or "clear" (level 1 cleared, next pressed, 50 coins, level 2, skin screen in and out).
+# Exit quits and saves), "signal" (SIGTERM, SIGINT and SIGHUP quit and save) or "clear" (level 1 cleared, next pressed, 50 coins, level 2, skin screen in and out).
 set -euo pipefail
 BIN=$(readlink -f "$1")
 OUT=$(mkdir -p "$2" && readlink -f "$2")
@@ -32,10 +32,18 @@ mapfile -t BLOCKS < <(positions)
 # The share's pictures folder, as the desktop's user-dirs file names it.
 mkdir -p "$DATA/config"
 echo "XDG_PICTURES_DIR=\"$DATA/pictures\"" > "$DATA/config/user-dirs.dirs"
-XDG_CONFIG_HOME="$DATA/config" "$BIN" --window 540x960 --data "$DATA" > "$OUT/$TEST-game.log" 2>&1 &
-GAME=$!
-WIN=$(xdotool search --sync --onlyvisible --name "^Shuntling$" | head -n 1)
-sleep 2.5  # the boards grow in and the title overlay comes up
+start_game() {
+  XDG_CONFIG_HOME="$DATA/config" "$BIN" --window 540x960 --data "$DATA" >> "$OUT/$TEST-game.log" 2>&1 &
+  GAME=$!
+  WIN=$(xdotool search --sync --onlyvisible --name "^Shuntling$" | head -n 1)
+  sleep 2.5  # the boards grow in and the title overlay comes up
+}
+: > "$OUT/$TEST-game.log"
+start_game
+# Quitting is going away: the game saves the daily-reward time as on a trip to the background.
+saved_daily_reward_time() {
+  python3 -c 'import json, sys; sys.exit(0 if "DAILY_REWARD" in json.load(open(sys.argv[1])) else 1)' "$DATA/prefs.json"
+}
 
 shot() { import -window root "$OUT/$1.png"; }
 # Mean brightness of a square around a point, 0..1.
@@ -81,6 +89,19 @@ print(int(b["DialogPositiveButton"][0]), int(b["DialogPositiveButton"][1]), int(
     xdotool key Escape; sleep 0.8
     click "$EX" "$EY"; sleep 1.5   # Exit
     if kill -0 "$GAME" 2>/dev/null; then echo "Exit did not quit the game"; exit 1; fi
+    saved_daily_reward_time || { echo "Exit did not save the daily-reward time"; exit 1; }
+    ;;
+  signal)
+    # A kill, Ctrl+C or the session logging out quits as the window's close button does.
+    for sig in TERM INT HUP; do
+      kill "-$sig" "$GAME"
+      status=0; wait "$GAME" || status=$?
+      [ "$status" -eq 0 ] || { echo "SIG$sig: the game ended with status $status"; exit 1; }
+      grep -q "Quitting on SIG$sig" "$OUT/$TEST-game.log" || { echo "SIG$sig was not seen as a quit"; exit 1; }
+      saved_daily_reward_time || { echo "SIG$sig: the daily-reward time was not saved"; exit 1; }
+      rm -f "$DATA/prefs.json"
+      start_game
+    done
     ;;
   clear)
     # Button positions along the way, from the headless game with the same screen size.

@@ -3,6 +3,8 @@
 #include "tools/levels/Curve.h"
 #include "tools/levels/Generator.h"
 
+#include "game/board/model/LevelRules.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace levels {
@@ -29,18 +32,15 @@ std::string LevelFileName(int level) {
     return "Level_" + std::to_string(level) + ".json";
 }
 
-void CheckBoard(const std::string& fileName, const game::LevelDataObject& level, bool right,
-                game::Solver& solver, BoardReport& report, std::vector<std::string>& faults) {
+void SolveBoard(const std::string& fileName, const game::LevelDataObject& level, bool right,
+                const std::optional<game::Board>& built, game::Solver& solver, BoardReport& report,
+                std::vector<std::string>& faults) {
     const char* name = right ? "right board" : "left board";
     for (size_t i = 0; i < level.Side.size(); ++i) {
         if ((level.Side[i] != 0) == right) ++report.Pieces;
     }
-    const game::BoardBuildResult built = game::Board::FromLevel(level, right);
-    if (!built.Ok()) {
-        for (const std::string& error : built.Errors) faults.push_back(fileName + ": " + error);
-        return;
-    }
-    const game::Solution solution = solver.Solve(*built.Built);
+    if (!built) return;  // its faults are reported already
+    const game::Solution solution = solver.Solve(*built);
     switch (solution.Status) {
         case game::SolveStatus::Solved:
             if (solution.Moves == 0) {
@@ -69,6 +69,10 @@ LevelReport CheckLevelText(const std::string& fileName, std::string_view text, g
     LevelReport report;
     report.File = fileName;
     const size_t before = faults.size();
+    if (std::optional<std::string> fault = game::LevelSizeFault(text.size())) {
+        faults.push_back(fileName + ": " + *fault);
+        return report;
+    }
     game::LevelParseResult parsed = game::ParseLevel(text);
     if (!parsed.Ok()) {
         faults.push_back(fileName + ": " + parsed.Error);
@@ -76,22 +80,21 @@ LevelReport CheckLevelText(const std::string& fileName, std::string_view text, g
     }
     report.Data = std::move(*parsed.Level);
     const game::LevelDataObject& level = report.Data;
-    bool schemaOk = true;
+    // The files themselves say 0 or 1, although the game takes any other value for the right board.
+    bool sidesOk = true;
     for (size_t i = 0; i < level.EntryCount(); ++i) {
-        if (!game::IsKnownBlockDisplayType(level.Type[i])) {
-            faults.push_back(fileName + ": entry " + std::to_string(i) + ": " +
-                             game::BlockDisplayTypeName(level.Type[i]));
-            schemaOk = false;
-        }
         if (level.Side[i] != 0 && level.Side[i] != 1) {
             faults.push_back(fileName + ": entry " + std::to_string(i) + ": Side is " +
                              std::to_string(level.Side[i]) + "; level files use 0 (left) or 1 (right)");
-            schemaOk = false;
+            sidesOk = false;
         }
     }
-    if (!schemaOk) return report;
-    CheckBoard(fileName, level, false, solver, report.Left, faults);
-    CheckBoard(fileName, level, true, solver, report.Right, faults);
+    // The same rules the game loads levels by.
+    const game::LevelShape shape = game::CheckLevelShape(level);
+    for (const std::string& fault : shape.Faults) faults.push_back(fileName + ": " + fault);
+    if (!sidesOk || (!shape.Left && !shape.Right)) return report;
+    SolveBoard(fileName, level, false, shape.Left, solver, report.Left, faults);
+    SolveBoard(fileName, level, true, shape.Right, solver, report.Right, faults);
     report.Sound = faults.size() == before;
     return report;
 }

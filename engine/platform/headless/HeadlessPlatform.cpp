@@ -89,7 +89,19 @@ void HeadlessPlatform::Step(World& world, int frames) {
             _wallBaseNanos += ToNanos(dt);
         }
         Present(world);
+        if (_quit) {
+            CloseRun(world);
+            return;
+        }
     }
+}
+
+void HeadlessPlatform::CloseRun(World& world) {
+    if (_closed) return;
+    _closed = true;
+    // Quitting is going away: the game saves what it saves on a trip to the background, unless it
+    // is there already.
+    if (!world.InBackground()) world.SendPause(true);
 }
 
 }  // namespace eng

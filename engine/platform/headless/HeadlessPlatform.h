@@ -48,8 +48,11 @@ public:
     void AddZoneTransition(int64_t fromUnixSeconds, int32_t offsetSeconds);
     void SetPackageName(std::string name) { _packageName = std::move(name); }
 
-    // Runs n frames of the world, advancing the wall clock with them.
+    // Runs n frames of the world, advancing the wall clock with them. A frame in which the game asks
+    // to quit ends the run with CloseRun.
     void Step(World& world, int frames = 1);
+    // The end of the run: the last pause, as the desktop sends when its window goes. Once only.
+    void CloseRun(World& world);
 
     const std::vector<std::string>& OpenedUrls() const { return _urls; }
     bool Quitted() const { return _quit; }
@@ -63,6 +66,7 @@ private:
     std::string _dataFolder;
     bool _editor;
     bool _quit = false;
+    bool _closed = false;
     double _frameSeconds = FRAME_SECONDS;
     int64_t _wallBaseNanos = 1798761600LL * 1000000000LL;  // 2027-01-01 00:00:00 UTC, for repeatable runs
     int64_t _wallFrames = 0;

@@ -34,6 +34,7 @@ DesktopRun::DesktopRun(SdlPlatform& platform, World& world)
 }
 
 DesktopRun::~DesktopRun() {
+    Close();
     _platform.FinishRun(_world);
     // Objects may still ask the application for things as they go (a last save), so they go first.
     _world.Clear();
@@ -43,13 +44,23 @@ DesktopRun::~DesktopRun() {
 bool DesktopRun::Frame() {
     if (!_running) return false;
     if (!_platform.PumpEvents(_world)) {
-        _running = false;
+        Close();
         return false;
     }
     _world.Tick(_platform.FrameDelta());
     _platform.Present(_world);
-    if (_platform.QuitRequested()) _running = false;
+    if (_platform.QuitRequested()) Close();
     return _running;
+}
+
+void DesktopRun::Close() {
+    _running = false;
+    if (_closed) return;
+    _closed = true;
+    // However the run ends (the window closed, the quit dialog, a signal, the session going), the
+    // game is going away: it gets the pause a trip to the background gives, so it saves what that
+    // saves, unless it is in the background already.
+    if (!_world.InBackground()) _world.SendPause(true);
 }
 
 }  // namespace eng

@@ -41,12 +41,16 @@ public:
     // Events, one tick, one presented frame; false (and no more frames) once quitting.
     bool Frame();
     bool Running() const { return _running; }
+    // Ends the run: no more frames, and the world gets one last pause unless it is in the background
+    // already. Frame calls it when quitting, the destructor in any case; it acts once.
+    void Close();
 
 private:
     SdlPlatform& _platform;
     World& _world;
     Application* _previous;
     bool _running = true;
+    bool _closed = false;
 };
 
 }  // namespace eng

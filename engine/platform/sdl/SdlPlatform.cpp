@@ -1,8 +1,11 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -29,6 +32,53 @@ bool IsStandInDriver(const std::string& driver) {
     return driver == "offscreen" || driver == "dummy" || driver == "evdev";
 }
 
+// The ways out a process sees from outside: a kill, Ctrl+C, the terminal or session going away. Each
+// only sets a flag here; the next pump turns it into a quit, so the game closes as from the window.
+constexpr int QUIT_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+volatile std::sig_atomic_t g_quitSignal = 0;
+struct sigaction g_previousActions[std::size(QUIT_SIGNALS)];
+bool g_signalsInstalled = false;
+
+extern "C" void OnQuitSignal(int signal) {
+    if (g_quitSignal != 0) {
+        // A second one before the game got to quit (it hangs, say): end the way the signal would.
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+        return;
+    }
+    g_quitSignal = signal;
+}
+
+void InstallQuitSignals() {
+    if (g_signalsInstalled) return;
+    g_quitSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < std::size(QUIT_SIGNALS); ++i)
+        sigaction(QUIT_SIGNALS[i], &action, &g_previousActions[i]);
+    g_signalsInstalled = true;
+}
+
+void RestoreQuitSignals() {
+    if (!g_signalsInstalled) return;
+    for (size_t i = 0; i < std::size(QUIT_SIGNALS); ++i)
+        sigaction(QUIT_SIGNALS[i], &g_previousActions[i], nullptr);
+    g_signalsInstalled = false;
+}
+
+std::string SignalName(int signal) {
+    switch (signal) {
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGINT:
+            return "SIGINT";
+        case SIGHUP:
+            return "SIGHUP";
+    }
+    return "signal " + std::to_string(signal);
+}
+
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -52,6 +102,8 @@ bool SdlPlatform::Init(std::string& error) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // A windowed game should not switch the desktop's compositor off.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The platform handles the quit signals itself (SDL's own handlers leave out SIGHUP).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         error = std::string("No display: SDL could not start its video (") + SDL_GetError() +
@@ -90,6 +142,7 @@ bool SdlPlatform::Init(std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(_dataFolder, ec);
 
+    InstallQuitSignals();
     _lastCounter = SDL_GetPerformanceCounter();
     _frameStart = _lastCounter;
     return true;
@@ -181,10 +234,10 @@ bool SdlPlatform::CreateWindowAndContext(std::string& error) {
     _renderer = std::make_unique<GlRenderer>();
     std::string renderError;
     if (!_renderer->Init(renderError)) {
+        // A window that stays blank while the game runs behind it helps nobody: say why and stop.
         _renderer.reset();
-        _glDescription = "renderer failed: " + renderError;
-        Log::Error("The renderer could not start (" + renderError + "): the game runs but draws nothing");
-        return true;
+        error = "The renderer could not start: " + renderError;
+        return false;
     }
     int samples = _options.Samples;
     if (samples == SdlPlatformOptions::AUTO_SAMPLES) {
@@ -199,6 +252,7 @@ bool SdlPlatform::CreateWindowAndContext(std::string& error) {
 }
 
 void SdlPlatform::Shutdown() {
+    RestoreQuitSignals();
     if (_frameFence) glDeleteSync(_frameFence);
     _frameFence = nullptr;
     if (_renderer) {
@@ -300,6 +354,7 @@ void SdlPlatform::HandleEvent(World& world, const SDL_Event& event) {
     };
     switch (event.type) {
         case SDL_QUIT:
+        case SDL_APP_TERMINATING:
             _quit = true;
             break;
         case SDL_WINDOWEVENT:
@@ -405,6 +460,11 @@ bool SdlPlatform::PumpEvents(World& world) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(world, event);
     FlushPointer(world);
+    if (int signal = g_quitSignal; signal != 0) {
+        g_quitSignal = 0;
+        Log::Info("Quitting on " + SignalName(signal));
+        _quit = true;
+    }
     return !_quit;
 }
 

@@ -28,7 +28,9 @@ public:
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
     // Opens the window and its GL context. False, with a message saying why, when there is no display.
-    // A window that gets no GL context still runs, drawing nothing (HasGl() is false; the log says so).
+    // From then until Shutdown, SIGTERM, SIGINT and SIGHUP make the next PumpEvents quit.
+    // A window that gets no GL context still runs, drawing nothing (HasGl() is false; the log says so);
+    // a GL context whose renderer cannot start (its fonts missing, say) fails Init with the reason.
     bool Init(std::string& error);
     // Closes the window; Init may be called again.
     void Shutdown();

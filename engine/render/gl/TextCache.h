@@ -10,6 +10,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Math.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -19,10 +20,11 @@ namespace eng {
 
 enum class FontFace { Regular, Bold, Icons };
 
+// The game's own copies (DejaVu Sans and Font Awesome), shipped in its assets.
 struct FontFiles {
-    std::string Regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    std::string Bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    std::string Icons = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
+    std::string Regular = Assets::FontPath("DejaVuSans.ttf");
+    std::string Bold = Assets::FontPath("DejaVuSans-Bold.ttf");
+    std::string Icons = Assets::FontPath("fontawesome-webfont.ttf");
 };
 
 // White text with premultiplied alpha; the sprite shader tints it. The picture is Width x Height

@@ -1,0 +1,96 @@
+// A level that breaks the shape rules is refused at load, logged with its path and the rule, and
+// played around like a missing one: the next level plays and the saved stage stays.
+
+#include <filesystem>
+#include <string>
+
+#include "CustomLevels.h"
+#include "GameFixture.h"
+#include "engine/assets/Assets.h"
+#include "game/board/model/LevelRules.h"
+#include "tests/support/TempFolder.h"
+
+namespace game {
+namespace {
+
+class LevelLoad : public GameFixture {};
+
+TEST_F(LevelLoad, ALevelOfTheWrongShapeIsLoggedAndPlayedAroundLikeAMissingOne) {
+    struct Case {
+        const char* Name;
+        std::string Text;
+        const char* Rule;
+    };
+    const std::string big(MAX_LEVEL_FILE_BYTES + 1, ' ');
+    std::string many = R"({"Position": [)";
+    for (int i = 0; i < 2000; ++i) many += std::string(i ? ", " : "") + "[6, 0, 1]";
+    many += R"(], "Type": [)";
+    for (int i = 0; i < 2000; ++i) many += std::string(i ? ", " : "") + "6";
+    many += R"(], "Side": [)";
+    for (int i = 0; i < 2000; ++i) many += std::string(i ? ", " : "") + "0";
+    many += "]}";
+    const Case cases[] = {
+        {"empty arrays", R"({"Position": [], "Type": [], "Side": []})", "no pet"},
+        {"one pet", R"({"Position": [[4.5, 0, 3]], "Type": [0], "Side": [0]})", "right board: no pet"},
+        {"overlap",
+         R"({"Position": [[4.5, 0, 3], [8.5, 0, 3], [4.5, 0, 3]], "Type": [0, 1, 3], "Side": [0, 1, 0]})",
+         "overlaps"},
+        {"pet off its row", R"({"Position": [[4.5, 0, 1], [8.5, 0, 3]], "Type": [0, 1], "Side": [0, 1]})",
+         "not in the exit row"},
+        {"off the board",
+         R"({"Position": [[4.5, 0, 3], [8.5, 0, 3], [12, 0, 1]], "Type": [0, 1, 6], "Side": [0, 1, 0]})",
+         "outside the board"},
+        {"huge coordinates",
+         R"({"Position": [[4.5, 0, 3], [8.5, 0, 3], [1e30, 0, 1]], "Type": [0, 1, 6], "Side": [0, 1, 0]})",
+         "off the grid"},
+        {"2,000 blocks", many, "2000 entries"},
+        {"too large a file", big, "bytes, more than the"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Restart();
+        CustomLevels levels;
+        levels.WriteText(1, c.Text);
+        levels.Write(2, PetsOnly(1, 1));
+        StartAt(0);
+        EXPECT_EQ(Controller()->Stage(), 1);
+        EXPECT_EQ(Controller()->AdditionBlockList.size(), 2u);
+        EXPECT_EQ(UserData::GetCurrentStage(), 0);
+        EXPECT_EQ(App().Log().Count(std::string("Level_1.json: ")), 1u);
+        EXPECT_EQ(App().Log().Count(c.Rule), 1u) << App().Log().Texts().front();
+    }
+}
+
+TEST_F(LevelLoad, AMissingFileOfTheRealDataNeverMovesThePlayerOn) {
+    const std::filesystem::path shipped = std::filesystem::path(eng::Assets::Root()) / "Data";
+    CustomLevels copy;
+    const std::filesystem::path data = std::filesystem::path(eng::Assets::Root()) / "Data";
+    for (const auto& entry : std::filesystem::directory_iterator(shipped))
+        if (entry.path().filename() != "Level_51.json")
+            std::filesystem::copy_file(entry.path(), data / entry.path().filename());
+    test_support::TempFolder saved("shuntling-missing-level");
+    Restart(true, saved.Path().string());
+    StartAt(50);
+    Store().Flush();  // the player's own progress, on disk
+    EXPECT_EQ(Controller()->Stage(), 51);
+    EXPECT_EQ(App().Log().Count("Level_51.json: cannot open"), 1u);
+    // Played around at every start, and the saved stage is still the player's own.
+    Restart(true, saved.Path().string());
+    App().Start();
+    Frames(1);
+    UntilPlay();
+    EXPECT_EQ(UserData::GetCurrentStage(), 50);
+    EXPECT_EQ(Controller()->Stage(), 51);
+    // Once the install is mended, the player is back on level 51.
+    std::filesystem::copy_file(shipped / "Level_51.json", data / "Level_51.json");
+    Restart(true, saved.Path().string());
+    App().Start();
+    Frames(1);
+    UntilPlay();
+    EXPECT_EQ(Controller()->Stage(), 50);
+    _pointer.reset();
+    _app.reset();
+}
+
+}  // namespace
+}  // namespace game
