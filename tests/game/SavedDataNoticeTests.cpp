@@ -37,6 +37,7 @@ struct Game {
         GameApp::ResetProcessState();
         GameOptions options;
         options.DataFolder = folder;
+        options.InMemory = folder.empty();
         options.QuietLog = true;
         App = std::make_unique<GameApp>(Platform, options);
         Pointer = std::make_unique<PointerDriver>(App->World(), Platform);
@@ -132,6 +133,26 @@ TEST(SavedDataNoticeTest, UnreadableSavedDataIsToldAndATapClosesTheBanner) {
     game.Pointer->Frames(2);
     EXPECT_EQ(game.BannerText(), "");
     EXPECT_TRUE(fs::is_symlink(temp.Path() / "prefs.json")) << "left where it is";
+}
+
+TEST(SavedDataNoticeTest, NoticesAreShownOneAfterTheOtherAndEachOnce) {
+    Game game("");
+    NoticeBoard& board = NoticeBoard::Of(game.App->World());
+    board.Post("First notice.");
+    board.Post("Second notice.");
+    board.Post("First notice.");
+    game.StartAndPlay();
+    EXPECT_EQ(game.BannerText(), "First notice.");
+    ASSERT_TRUE(game.Pointer->Click("NoticeBanner"));
+    game.Pointer->Frames(2);
+    EXPECT_EQ(game.BannerText(), "Second notice.");
+    EXPECT_EQ(game.App->State()["notice"], "Second notice.");
+    game.Pointer->Frames(static_cast<int>(NoticeOverlay::SHOW_SECONDS * 60) + 10);
+    EXPECT_EQ(game.BannerText(), "");
+    board.Post("Second notice.");
+    game.Pointer->Frames(2);
+    EXPECT_EQ(game.BannerText(), "") << "a notice is told once a run";
+    EXPECT_EQ(game.App->State()["notices"], (nlohmann::json{"First notice.", "Second notice."}));
 }
 
 TEST(SavedDataNoticeTest, NoticeTextIsBrokenBetweenWords) {
