@@ -359,18 +359,21 @@ int FilePreferenceStore::WriteSyncedFile(const fs::path& path, const std::string
 
 bool FilePreferenceStore::Write() {
     // What the next load would leave out is not written either.
-    PreferenceValues kept;
-    bool tooLargeLeftOut = false;
-    for (const auto& [key, value] : _values.All()) {
+    auto tooLarge = [](const std::string& key, const PreferenceValues::Value& value) {
         const std::string* text = std::get_if<std::string>(&value);
-        if (key.size() + (text ? text->size() : 0) > MAX_ENTRY_BYTES) {
-            tooLargeLeftOut = true;
-            continue;
+        return key.size() + (text ? text->size() : 0) > MAX_ENTRY_BYTES;
+    };
+    bool tooLargeLeftOut = false;
+    for (const auto& [key, value] : _values.All()) tooLargeLeftOut = tooLargeLeftOut || tooLarge(key, value);
+    PreferenceValues kept;
+    if (tooLargeLeftOut) {
+        for (const auto& [key, value] : _values.All()) {
+            if (tooLarge(key, value)) continue;
+            if (const std::string* text = std::get_if<std::string>(&value))
+                kept.SetString(key, *text);
+            else
+                kept.SetInt(key, std::get<int>(value));
         }
-        if (text)
-            kept.SetString(key, *text);
-        else
-            kept.SetInt(key, std::get<int>(value));
     }
     std::string text = FormatPreferenceFile(tooLargeLeftOut ? kept : _values);
     if (text.size() > MAX_FILE_BYTES)
