@@ -57,6 +57,8 @@ public:
     // What removing an fsync from the store would do: the call succeeds and nothing reaches the disk.
     bool IgnoreFileSyncs = false;
     bool IgnoreFolderSyncs = false;
+    // A file system without hard links (FAT, some network shares).
+    bool NoHardLinks = false;
 
     // A file already on the disk, synced under its synced name. Its folder is made too.
     void PutFile(const std::filesystem::path& path, const std::string& text) {
@@ -150,6 +152,7 @@ public:
     }
     int Link(const std::filesystem::path& existing, const std::filesystem::path& name) override {
         if (Step()) return EIO;
+        if (NoHardLinks) return EPERM;
         auto found = _names.find(existing);
         if (found == _names.end()) return ENOENT;
         if (_names.count(name) || _folders.count(name)) return EEXIST;

@@ -50,7 +50,13 @@ struct Outcome {
 
 // Runs the saves on a fresh disk with power lost before operation `lossAt` (0: never), then starts
 // the store again on what the disk kept and checks it.
-Outcome RunWithPowerLoss(int lossAt, PowerLoss how, bool ignoreFileSyncs, bool ignoreFolderSyncs) {
+struct Disk {
+    bool IgnoreFileSyncs = false;
+    bool IgnoreFolderSyncs = false;
+    bool NoHardLinks = false;
+};
+
+Outcome RunWithPowerLoss(int lossAt, PowerLoss how, const Disk& kind) {
     static const std::vector<nlohmann::json> STATES = ExpectedStates();
     Outcome outcome;
     auto fail = [&](const std::string& what) {
@@ -59,8 +65,9 @@ Outcome RunWithPowerLoss(int lossAt, PowerLoss how, bool ignoreFileSyncs, bool i
     };
 
     auto disk = std::make_shared<FakeFileSystem>();
-    disk->IgnoreFileSyncs = ignoreFileSyncs;
-    disk->IgnoreFolderSyncs = ignoreFolderSyncs;
+    disk->IgnoreFileSyncs = kind.IgnoreFileSyncs;
+    disk->IgnoreFolderSyncs = kind.IgnoreFolderSyncs;
+    disk->NoHardLinks = kind.NoHardLinks;
     disk->LosePowerAt(lossAt, how);
     int acknowledged = 0;
     {
@@ -120,15 +127,14 @@ Outcome RunWithPowerLoss(int lossAt, PowerLoss how, bool ignoreFileSyncs, bool i
 }
 
 // Every crash point, every kind of loss; the failures found, at most a few of them.
-std::vector<std::string> EveryPowerLoss(bool ignoreFileSyncs, bool ignoreFolderSyncs, int* points = nullptr) {
-    const int operations =
-        RunWithPowerLoss(0, PowerLoss::KeepAll, ignoreFileSyncs, ignoreFolderSyncs).OperationsUsed;
+std::vector<std::string> EveryPowerLoss(const Disk& kind, int* points = nullptr) {
+    const int operations = RunWithPowerLoss(0, PowerLoss::KeepAll, kind).OperationsUsed;
     std::vector<std::string> failures;
     int tried = 0;
     for (PowerLoss how : FakeFileSystem::ALL_POWER_LOSSES) {
         for (int at = 1; at <= operations; ++at) {
             ++tried;
-            for (auto& failure : RunWithPowerLoss(at, how, ignoreFileSyncs, ignoreFolderSyncs).Failures)
+            for (auto& failure : RunWithPowerLoss(at, how, kind).Failures)
                 if (failures.size() < 12) failures.push_back(std::move(failure));
         }
     }
@@ -145,18 +151,24 @@ protected:
 
 TEST_F(PowerLossTest, EveryCrashPointOfTwentySavesLoadsTheLastAcknowledgedSaveOrTheNext) {
     int points = 0;
-    std::vector<std::string> failures = EveryPowerLoss(false, false, &points);
+    std::vector<std::string> failures = EveryPowerLoss(Disk{}, &points);
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
     // About ten operations a save: the run really went through every step of every save.
     EXPECT_GT(points, 5 * SAVES * 6);
     RecordProperty("CrashPoints", points);
 }
 
+// Without hard links the backup is a copy written and synced on its own: just as safe.
+TEST_F(PowerLossTest, EveryCrashPointIsSafeOnAFileSystemWithoutHardLinks) {
+    std::vector<std::string> failures = EveryPowerLoss(Disk{.NoHardLinks = true});
+    EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
+}
+
 // The same check finds the loss when the store's data sync or folder sync does nothing, so it
 // really depends on both.
 TEST_F(PowerLossTest, FindsTheLossWhenEitherSyncDoesNothing) {
-    EXPECT_FALSE(EveryPowerLoss(true, false).empty()) << "without the file's sync";
-    EXPECT_FALSE(EveryPowerLoss(false, true).empty()) << "without the folder's sync";
+    EXPECT_FALSE(EveryPowerLoss(Disk{.IgnoreFileSyncs = true}).empty()) << "without the file's sync";
+    EXPECT_FALSE(EveryPowerLoss(Disk{.IgnoreFolderSyncs = true}).empty()) << "without the folder's sync";
 }
 
 TEST_F(PowerLossTest, SimulatedDiskKeepsUnsyncedDataApart) {
