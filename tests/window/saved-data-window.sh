@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A second copy of the game on a data folder that another copy holds, in a real window under Xvfb:
-# it says on screen that the game is already running, quits when Close is clicked, exits with
-# status 4 and leaves the folder exactly as it was.
-#   second-copy.sh BINARY ARTIFACTS_DIR
+# Saved data in a real window under Xvfb. A second copy of the game on a data folder that another
+# copy holds says on screen that the game is already running, quits when Close is clicked, exits
+# with status 4 and leaves the folder exactly as it was. A data folder that cannot be created is
+# told in a banner over the game, which plays on.
+#   saved-data-window.sh BINARY ARTIFACTS_DIR
 set -euo pipefail
 BIN=$(readlink -f "$1")
 OUT=$(mkdir -p "$2" && readlink -f "$2")
@@ -52,3 +53,12 @@ wait "$GAME" || status=$?
 after=$(cd "$DATA" && find . -printf '%p %s %T@\n' | sort && sha1sum ./*)
 [ "$before" = "$after" ] || { echo "the second copy changed the data folder"; diff <(echo "$before") <(echo "$after"); exit 1; }
 echo "second copy: told on screen, closed, status 4, folder untouched"
+
+# The banner: dark over the light sky between the top buttons and the boards.
+printf 'x' > "$DATA/blocker"
+"$BIN" --window 540x960 --fixed-step --frames 120 --data "$DATA/blocker/data" --screenshot "$OUT/notice.png" \
+  > "$OUT/notice.log" 2>&1
+grep -q "Could not create the preferences folder" "$OUT/notice.log" || { echo "the log does not say it"; exit 1; }
+banner=$(convert "$OUT/notice.png" -crop 24x24+18+252 -colorspace Gray -format '%[fx:mean]' info:)
+python3 -c "import sys; sys.exit(0 if float('$banner') < 0.35 else 1)" || { echo "no banner on screen ($banner)"; exit 1; }
+echo "uncreatable folder: banner on screen ($banner)"
