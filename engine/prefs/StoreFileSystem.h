@@ -2,6 +2,7 @@
 // The file operations the preference store makes, behind one seam, so that tests can put a file
 // system there that loses power at any step. Every operation returns 0 or an errno value.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
