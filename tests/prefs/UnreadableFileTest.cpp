@@ -28,6 +28,7 @@ enum class Copies {
     MainUnreadableNoBackup,
     MainMissingBackupUnreadable,
     MainDamagedBackupUnreadable,
+    BothUnreadable,
 };
 
 struct UnreadableCase {
@@ -45,16 +46,20 @@ class UnreadableFileTest : public ::testing::TestWithParam<UnreadableCase> {};
 TEST_P(UnreadableFileTest, IsLeftWhereItIsAndTheGamePlaysFromMemory) {
     const UnreadableCase& c = GetParam();
     auto disk = std::make_shared<FakeFileSystem>();
-    const bool mainUnreadable =
-        c.Layout == Copies::MainUnreadableBackupGood || c.Layout == Copies::MainUnreadableNoBackup;
+    const bool mainUnreadable = c.Layout == Copies::MainUnreadableBackupGood ||
+                                c.Layout == Copies::MainUnreadableNoBackup ||
+                                c.Layout == Copies::BothUnreadable;
     if (c.Layout != Copies::MainMissingBackupUnreadable)
         disk->PutFile(MAIN, c.Layout == Copies::MainDamagedBackupUnreadable ? "{\"COIN\": 1" : MAIN_TEXT);
     if (c.Layout != Copies::MainUnreadableNoBackup) disk->PutFile(BACKUP, BACKUP_TEXT);
     const fs::path unreadable = mainUnreadable ? MAIN : BACKUP;
-    if (c.OnRead)
-        disk->FailReads(unreadable, c.Error, -1);
-    else
-        disk->FailOpens(unreadable, c.Error, -1);
+    for (const fs::path& path : {MAIN, BACKUP}) {
+        if (path != unreadable && c.Layout != Copies::BothUnreadable) continue;
+        if (c.OnRead)
+            disk->FailReads(path, c.Error, -1);
+        else
+            disk->FailOpens(path, c.Error, -1);
+    }
 
     LogCapture log;
     FilePreferenceStore prefs(FOLDER, FilePreferenceStore::DEFAULT_FILE_NAME, disk);
@@ -90,9 +95,12 @@ TEST_P(UnreadableFileTest, IsLeftWhereItIsAndTheGamePlaysFromMemory) {
     EXPECT_EQ(notices.size(), 1u);
     if (mainUnreadable) {
         EXPECT_EQ(disk->Contents(MAIN), MAIN_TEXT);
-        EXPECT_EQ(disk->Names(), c.Layout == Copies::MainUnreadableBackupGood
-                                     ? (std::vector<std::string>{"prefs.json", "prefs.json.bak"})
-                                     : (std::vector<std::string>{"prefs.json"}));
+        EXPECT_EQ(disk->Names(), c.Layout == Copies::MainUnreadableNoBackup
+                                     ? (std::vector<std::string>{"prefs.json"})
+                                     : (std::vector<std::string>{"prefs.json", "prefs.json.bak"}));
+        if (c.Layout == Copies::BothUnreadable) {
+            EXPECT_EQ(disk->Contents(BACKUP), BACKUP_TEXT);
+        }
     } else {
         EXPECT_EQ(disk->Contents(BACKUP), BACKUP_TEXT);
         EXPECT_EQ(disk->Names(), damagedToo
@@ -114,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"MissingThenBackupEio", Copies::MainMissingBackupUnreadable, EIO, false},
         UnreadableCase{"MissingThenBackupEmfile", Copies::MainMissingBackupUnreadable, EMFILE, false},
         UnreadableCase{"DamagedThenBackupEacces", Copies::MainDamagedBackupUnreadable, EACCES, false},
-        UnreadableCase{"DamagedThenBackupReadEio", Copies::MainDamagedBackupUnreadable, EIO, true}),
+        UnreadableCase{"DamagedThenBackupReadEio", Copies::MainDamagedBackupUnreadable, EIO, true},
+        UnreadableCase{"BothEio", Copies::BothUnreadable, EIO, false},
+        UnreadableCase{"BothReadEacces", Copies::BothUnreadable, EACCES, true}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.Name); });
 
 // A failure that passes within the tries is no failure: the file loads and saves as usual.
