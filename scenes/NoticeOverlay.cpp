@@ -115,12 +115,19 @@ public:
     eng::Object* CloseButton = nullptr;
 
     void Start() override {
-        CloseButton->GetComponent<OverlayAction>()->Action = [this] {
-            if (eng::Application* app = GetWorld().App()) app->Quit();
-        };
+        CloseButton->GetComponent<OverlayAction>()->Action = [this] { Quit(); };
         const std::string* text = NoticeBoard::Of(GetWorld()).Current();
         ShowLines(Lines, LINES, text ? *text : std::string(), 34);
         NoticeBoard::Of(GetWorld()).MarkShown();
+    }
+    // The back key closes it too, as it would leave the game.
+    void Update() override {
+        if (GetWorld().GetKeyDown(eng::KeyCode::Escape)) Quit();
+    }
+
+private:
+    void Quit() {
+        if (eng::Application* app = GetWorld().App()) app->Quit();
     }
 };
 

@@ -101,6 +101,19 @@ TEST(SavedDataNoticeTest, SecondCopyOnAFolderSaysSoWritesNothingAndQuits) {
     EXPECT_EQ(third.App->Store().GetInt("COIN", 0), 150);
 }
 
+TEST(SavedDataNoticeTest, BackKeyClosesTheSecondCopysNotice) {
+    test_support::TempFolder temp;
+    Game first(temp.Path().string());
+    Game second(temp.Path().string());
+    ASSERT_TRUE(second.App->AlreadyRunning());
+    second.App->Start();
+    second.Pointer->Frames(3);
+    EXPECT_FALSE(second.Platform.QuitRequested());
+    second.App->World().QueueKeyDown(eng::KeyCode::Escape);
+    second.Pointer->Frames(2);
+    EXPECT_TRUE(second.Platform.QuitRequested());
+}
+
 TEST(SavedDataNoticeTest, FolderThatCannotBeCreatedIsToldOnceOnScreen) {
     test_support::TempFolder temp;
     std::ofstream(temp.Path() / "blocker") << "x";
