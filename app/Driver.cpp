@@ -38,6 +38,8 @@ public:
         _pointer = std::make_unique<PointerDriver>(_app->World(), _platform);
     }
 
+    bool AlreadyRunning() const { return _app->AlreadyRunning(); }
+
     // 0 to go on; otherwise the exit status.
     int Run(const DriverCommand& c) {
         using K = DriverCommand::Kind;
@@ -209,6 +211,10 @@ int RunDriver(std::istream& script, std::ostream& out, std::ostream& err, const 
 int RunDriverCommands(const std::vector<DriverCommand>& commands, std::ostream& out, std::ostream& err,
                       const DriverOptions& options) {
     Session session(out, err, options);
+    if (session.AlreadyRunning()) {
+        err << "shuntling: the game is already running on the data folder " << options.DataFolder << "\n";
+        return EXIT_ALREADY_RUNNING;
+    }
     for (const DriverCommand& c : commands)
         if (int status = session.Run(c)) return status;
     return 0;

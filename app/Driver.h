@@ -17,7 +17,8 @@ struct DriverOptions {
 };
 
 // Exit status: 0 when every line ran, 1 when an expectation failed (the state is printed), 2 for a
-// bad line or a command that cannot run.
+// bad line or a command that cannot run, EXIT_ALREADY_RUNNING (GameApp.h) when another copy of the
+// game holds the data folder.
 int RunDriver(std::istream& script, std::ostream& out, std::ostream& err, const DriverOptions& options);
 // The commands of a script already parsed (ParseDriverLine), run on a fresh game; the same statuses.
 int RunDriverCommands(const std::vector<DriverCommand>& commands, std::ostream& out, std::ostream& err,

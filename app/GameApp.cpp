@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/prefs/DataFolderLock.h"
 #include "engine/prefs/FilePreferenceStore.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/ui/UIButton.h"
@@ -24,6 +25,7 @@
 #include "game/services/GameSettings.h"
 #include "game/shell/UIController.h"
 #include "scenes/GameScene.h"
+#include "scenes/NoticeOverlay.h"
 
 namespace game {
 
@@ -31,14 +33,40 @@ GameApp::GameApp(eng::Platform& platform, GameOptions options)
     : _platform(platform), _options(std::move(options)) {
     if (_options.QuietLog) eng::Log::SetEcho(false);
     eng::Random::Seed(_options.Seed);
-    if (_options.InMemory || _options.DataFolder.empty())
+    eng::FilePreferenceStore* fileStore = nullptr;
+    if (_options.InMemory || _options.DataFolder.empty()) {
         _store = std::make_unique<eng::MemoryPreferenceStore>();
-    else
-        _store = std::make_unique<eng::FilePreferenceStore>(_options.DataFolder);
+    } else {
+        // The lock comes first: a second copy must not even load, since loading may set a
+        // damaged file aside.
+        _lock = std::make_unique<eng::DataFolderLock>(_options.DataFolder);
+        _alreadyRunning = _lock->GetState() == eng::DataFolderLock::State::HeldElsewhere;
+        if (_lock->GetState() == eng::DataFolderLock::State::Unavailable &&
+            std::filesystem::is_directory(_options.DataFolder))
+            eng::Log::Info("Could not lock the data folder '" + _options.DataFolder + "' (" +
+                           _lock->Problem() + "); a second copy of the game on it would not be noticed");
+        if (_alreadyRunning) {
+            eng::Log::Error("Shuntling is already running on the data folder '" + _options.DataFolder +
+                            "'; this copy quits without touching it");
+            _store = std::make_unique<eng::MemoryPreferenceStore>();
+        } else {
+            auto store = std::make_unique<eng::FilePreferenceStore>(_options.DataFolder);
+            fileStore = store.get();
+            _store = std::move(store);
+        }
+    }
     UserData::SetStore(_store.get());
 
     _world = std::make_unique<eng::World>(&_platform);
     eng::World::SetCurrent(_world.get());
+    if (_alreadyRunning)
+        NoticeBoard::Of(*_world).Post(
+            "Shuntling is already running with the same saved data. Close this window and play on in the "
+            "other one.");
+    if (fileStore) {
+        eng::World* world = _world.get();
+        fileStore->SetNoticeHandler([world](const std::string& text) { NoticeBoard::Of(*world).Post(text); });
+    }
     _world->System<eng::Physics>();
     _world->SetPointerInterceptor(&_world->System<eng::UISystem>());
 
@@ -50,7 +78,7 @@ GameApp::GameApp(eng::Platform& platform, GameOptions options)
     if (_desktop) _desktop->SetRestraint(GameSettings::Restraint());
 
     SetDialogs(std::make_shared<eng::HeadlessDialogService>(*_world));
-    if (!_options.DataFolder.empty())
+    if (!_options.DataFolder.empty() && !_alreadyRunning)
         eng::PlatformServices::Of(*_world).SetLeaderboard(
             std::make_shared<eng::LocalLeaderboard>(*_world, _options.DataFolder));
 }
@@ -77,6 +105,11 @@ void GameApp::Start() {
     if (_started) return;
     _started = true;
     RegisterScenes(*_world);
+    if (_alreadyRunning) {
+        _world->RegisterScene(NOTICE_SCENE, BuildNoticeScene);
+        _world->LoadScene(NOTICE_SCENE);
+        return;
+    }
     _world->LoadScene(GAME_SCENE);
 }
 
@@ -164,6 +197,10 @@ nlohmann::json GameApp::State() const {
     for (const auto& line : _log.Lines())
         log.push_back((line.Level == eng::LogLevel::Error ? "[error] " : "[info] ") + line.Text);
     state["log"] = log;
+    const NoticeBoard& notices = NoticeBoard::Of(world);
+    state["notices"] = notices.Posted();
+    state["notice"] =
+        notices.Current() && notices.CurrentShownSince() >= 0.0 ? json(*notices.Current()) : json();
     AddParState(world, state);
     return state;
 }

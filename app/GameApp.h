@@ -15,6 +15,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
 namespace eng {
+class DataFolderLock;
 class RecordingPlugin;
 class DesktopNativeManager;
 class HeadlessDialogService;
@@ -22,6 +23,9 @@ class HeadlessPlatform;
 }  // namespace eng
 
 namespace game {
+
+// The exit status of a copy that found another copy of the game running on its data folder.
+inline constexpr int EXIT_ALREADY_RUNNING = 4;
 
 struct GameOptions {
     // Saved data: a file store in this folder, or in memory when empty and InMemory is set.
@@ -41,7 +45,10 @@ public:
     GameApp& operator=(const GameApp&) = delete;
 
     // Registers the scenes and loads the first one ("Game"); it is built at the end of the next frame.
+    // A copy that is already running elsewhere gets the notice scene instead, which only quits.
     void Start();
+    // Another copy of the game holds the data folder: this one reads and writes nothing in it.
+    bool AlreadyRunning() const { return _alreadyRunning; }
     bool Started() const { return _started; }
 
     eng::World& World() { return *_world; }
@@ -63,6 +70,8 @@ private:
     eng::Platform& _platform;
     GameOptions _options;
     eng::LogCapture _log;
+    std::unique_ptr<eng::DataFolderLock> _lock;
+    bool _alreadyRunning = false;
     std::unique_ptr<eng::PreferenceStore> _store;
     std::unique_ptr<eng::World> _world;
     std::shared_ptr<eng::DialogService> _dialogs;

@@ -241,7 +241,9 @@ int main(int argc, char** argv) {
     // Dialogs are drawn in the game: SDL's message box needs a helper program (zenity) that a
     // desktop may lack, and then it fails or never shows.
     eng::Audio(app.World()).SetBackend(std::make_unique<eng::MixerAudioBackend>());
-    return eng::RunDesktopLoop(platform, app.World(), [&](eng::World&) { app.Start(); });
+    int status = eng::RunDesktopLoop(platform, app.World(), [&](eng::World&) { app.Start(); });
+    // A second copy showed only its notice, and says so in its status too.
+    return app.AlreadyRunning() ? game::EXIT_ALREADY_RUNNING : status;
 #else
     std::cerr << "shuntling: this build has no window; playing five levels headless instead\n";
     return game::RunAutoplay(5, std::cout, driver, 1);

@@ -41,6 +41,7 @@
 #include "game/shell/VibrateButton.h"
 #include "scenes/BoardContent.h"
 #include "scenes/DialogOverlay.h"
+#include "scenes/NoticeOverlay.h"
 #include "scenes/ParContent.h"
 #include "scenes/PluginOverlay.h"
 #include "scenes/SceneAudio.h"
@@ -416,6 +417,7 @@ void BuildGameScene(eng::World& world) {
     BuildEffects(world, *ui);
     BuildPluginOverlay(world, *uiObject);
     BuildDialogOverlay(world, *uiObject);
+    BuildNoticeOverlay(world, *uiObject);
     // The screen controller's time label: part of the HUD, hidden, nothing writes it.
     ui->TimeLabel = Label(*uiObject, "TimeLabel", "", {0, 520}, {300, 50}, 30, Colors::Ink(), DEPTH_HUD);
     ui->TimeLabel->GetObject().SetActive(false);

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/FilePreferenceStore.h"
 #include "engine/prefs/PreferenceFile.h"
 #include "tests/prefs/KillLoop.h"
@@ -89,6 +92,32 @@ void BM_ParsePreferenceFile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ParsePreferenceFile)->Arg(16)->Arg(256);
+
+// Saves after loading a file that holds one huge entry beside the game's keys (range: its size in
+// KiB). Over the entry cap it is left out at load, over the file cap the file is set aside, so
+// either way a save writes only the game's own few hundred bytes.
+void BM_SaveAfterAHugeEntry(benchmark::State& state) {
+    prefs_support::TempFolder temp;
+    {
+        eng::PreferenceValues values;
+        FillLikeTheGame(values, 16);
+        values.SetString("HUGE", std::string(static_cast<std::size_t>(state.range(0)) * 1024, 'h'));
+        std::ofstream(temp.Path() / eng::FilePreferenceStore::DEFAULT_FILE_NAME)
+            << eng::FormatPreferenceFile(values);
+    }
+    eng::LogCapture quiet;
+    eng::Log::SetEcho(false);
+    eng::FilePreferenceStore prefs(temp.Path());
+    eng::Log::SetEcho(true);
+    int counter = 0;
+    for (auto _ : state) {
+        prefs.SetInt("COIN", ++counter);
+        benchmark::DoNotOptimize(prefs.Flush());
+    }
+    state.counters["file_bytes"] = static_cast<double>(
+        std::filesystem::file_size(temp.Path() / eng::FilePreferenceStore::DEFAULT_FILE_NAME));
+}
+BENCHMARK(BM_SaveAfterAHugeEntry)->Arg(900)->Arg(15 * 1024)->Unit(benchmark::kMicrosecond);
 
 // The crash run at length: every load after a kill must be clean and current. loads_ok equal to
 // kills is the only good result; the benchmark reports it and leaves the judging to the reader.

@@ -1,27 +1,22 @@
 #include "engine/prefs/FilePreferenceStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstring>
-#include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
-#include "engine/prefs/PreferenceFile.h"
 
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
 
+// Ignored keys are logged one a line, up to this many; the rest are counted.
+constexpr std::size_t MAX_IGNORED_LINES = 10;
+// Link chains longer than this are a loop; the kernel gives up at 40 too.
+constexpr int MAX_LINK_HOPS = 40;
+
 std::string Quoted(const fs::path& path) {
     return "'" + path.string() + "'";
-}
-
-std::string ErrnoText(int error) {
-    return std::error_code(error, std::generic_category()).message();
 }
 
 fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
@@ -30,124 +25,151 @@ fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
     return result;
 }
 
-// Closes on every path out, so an early return cannot leak the descriptor.
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : _fd(fd) {}
-    ~FileHandle() {
-        if (_fd >= 0) ::close(_fd);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int Get() const { return _fd; }
-    bool IsOpen() const { return _fd >= 0; }
-    // Returns errno of a failed close, 0 on success.
-    int Close() {
-        int result = ::close(_fd);
-        _fd = -1;
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int _fd;
-};
-
-int WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += static_cast<size_t>(written);
-    }
-    return 0;
+// A key as it can be shown in one log line: quoted, escaped and cut short.
+std::string ShownKey(const std::string& key) {
+    static constexpr std::size_t SHOWN = 64;
+    std::string shown = key.size() > SHOWN ? key.substr(0, SHOWN) + "..." : key;
+    return nlohmann::json(shown).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
 }
 
-// Writes a whole new file under path and syncs it; returns errno with the failed step in *step.
-int WriteSyncedFile(const fs::path& path, const std::string& text, const char** step) {
-    FileHandle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!file.IsOpen()) {
-        *step = "creating";
-        return errno;
-    }
-    if (int error = WriteAll(file.Get(), text)) {
-        *step = "writing";
-        return error;
-    }
-    if (::fsync(file.Get()) != 0) {
-        *step = "syncing";
-        return errno;
-    }
-    if (int error = file.Close()) {
-        *step = "closing";
-        return error;
-    }
-    return 0;
-}
-
-// Makes the renames in the folder durable too.
-int SyncFolder(const fs::path& folder) {
-    FileHandle dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.IsOpen()) return errno;
-    // Some file systems cannot sync a folder; their renames are as durable as they get.
-    if (::fsync(dir.Get()) != 0 && errno != EINVAL) return errno;
-    return 0;
+std::string Sentence(const std::string& text) {
+    if (text.empty()) return text;
+    std::string result = text;
+    if (result.back() != '.') result += '.';
+    return result;
 }
 
 }  // namespace
 
-FilePreferenceStore::FilePreferenceStore(std::filesystem::path folder, std::string fileName)
-    : _folder(std::move(folder)), _path(_folder / fileName) {
+FilePreferenceStore::FilePreferenceStore(std::filesystem::path folder, std::string fileName,
+                                         std::shared_ptr<StoreFileSystem> files)
+    : _files(files ? std::move(files) : StoreFileSystem::Posix()),
+      _folder(std::move(folder)),
+      _path(_folder / fileName) {
     Load();
 }
 
 fs::path FilePreferenceStore::BackupPath() const {
-    return WithSuffix(_path, ".bak");
+    return WithSuffix(_target, ".bak");
+}
+
+void FilePreferenceStore::SetNoticeHandler(std::function<void(const std::string&)> handler) {
+    _noticeHandler = std::move(handler);
+    if (!_noticeHandler) return;
+    std::vector<std::string> pending = std::move(_pendingNotices);
+    _pendingNotices.clear();
+    for (const auto& text : pending) _noticeHandler(text);
+}
+
+void FilePreferenceStore::Notify(const std::string& text) {
+    if (_noticeHandler)
+        _noticeHandler(text);
+    else
+        _pendingNotices.push_back(text);
+}
+
+fs::path FilePreferenceStore::ResolveLinks(const fs::path& path) const {
+    fs::path current = path;
+    for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
+        StoreFileInfo info;
+        if (_files->Status(current, &info) != 0 || info.Type != StoreFileInfo::Kind::Link) return current;
+        fs::path target;
+        if (_files->ReadLink(current, &target) != 0) return current;
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return current;
 }
 
 void FilePreferenceStore::Load() {
-    std::error_code error;
-    fs::create_directories(_folder, error);
-    if (error)
-        Log::Error("Could not create the preferences folder " + Quoted(_folder) + ": " + error.message());
+    if (int error = _files->CreateFolders(_folder)) {
+        _folderMissing = true;
+        Log::Error("Could not create the preferences folder " + Quoted(_folder) + ": " + ErrnoText(error) +
+                   "; playing on without saving");
+        Notify("Your progress cannot be saved: the folder " + _folder.string() + " cannot be created (" +
+               ErrnoText(error) + ").");
+    }
+    _target = ResolveLinks(_path);
+    const fs::path backupPath = BackupPath();
 
-    ReadResult file = ReadFile(_path);
+    ReadResult file = ReadFile(_target);
     if (file.Status == ReadStatus::Good) {
+        LogIgnored(file, _target);
         _values = std::move(file.Values);
         _source = Source::File;
         _fileIsGood = true;
         _fileText = FormatPreferenceFile(_values);
         return;
     }
-    std::string fileProblem = SetAside(file, _path, "file");
 
-    fs::path backupPath = BackupPath();
+    // A copy that cannot be read may be the player's newest data: it stays where it is, and
+    // nothing is written this run, since a flush would replace it or push it out of the backup.
+    auto playFromMemory = [&](const std::string& what, const ReadResult& unread, const char* using_) {
+        const std::string& error = unread.Error;
+        const std::string& reason = unread.Reason;
+        _readOnly = true;
+        Log::Error("Preferences " + what + " " + error + " (tried " + std::to_string(READ_ATTEMPTS) +
+                   " times); it is left as it is, the game plays on " + using_ +
+                   " and saves nothing this run");
+        Notify("Your saved data cannot be read (" + reason +
+               "). The game plays on without saving, so nothing is written over it.");
+    };
+
+    if (file.Status == ReadStatus::Unreadable) {
+        ReadResult backup = ReadFile(backupPath);
+        if (backup.Status == ReadStatus::Good) {
+            LogIgnored(backup, backupPath);
+            _values = std::move(backup.Values);
+            _source = Source::Backup;
+            playFromMemory("file " + Quoted(_target), file, "from the backup");
+        } else {
+            playFromMemory("file " + Quoted(_target), file, "from the defaults");
+            std::string backupProblem = SetAside(backup, backupPath, "backup");
+            if (!backupProblem.empty()) Log::Error(backupProblem);
+        }
+        return;
+    }
+
+    std::string fileProblem = SetAside(file, _target, "file");
     ReadResult backup = ReadFile(backupPath);
     if (backup.Status == ReadStatus::Good) {
+        LogIgnored(backup, backupPath);
         _values = std::move(backup.Values);
         _source = Source::Backup;
         // The next flush puts a good file back under the real name.
         _dirty = true;
         if (fileProblem.empty())
-            Log::Info("Preferences file " + Quoted(_path) + " is missing; using the backup " +
+            Log::Info("Preferences file " + Quoted(_target) + " is missing; using the backup " +
                       Quoted(backupPath));
         else
             Log::Error(fileProblem + "; using the backup " + Quoted(backupPath));
         return;
     }
-
-    _dirty = file.Status != ReadStatus::Missing;
     if (!fileProblem.empty()) Log::Error(fileProblem + "; using the defaults");
+    if (backup.Status == ReadStatus::Unreadable) {
+        playFromMemory("backup " + Quoted(backupPath), backup, "from the defaults");
+        return;
+    }
+    _dirty = file.Status != ReadStatus::Missing;
     std::string backupProblem = SetAside(backup, backupPath, "backup");
     if (!backupProblem.empty()) Log::Error(backupProblem);
+}
+
+void FilePreferenceStore::LogIgnored(const ReadResult& result, const fs::path& path) const {
+    for (std::size_t i = 0; i < result.Ignored.size() && i < MAX_IGNORED_LINES; ++i) {
+        const IgnoredPreference& ignored = result.Ignored[i];
+        Log::Error("Preferences file " + Quoted(path) + ": key " + ShownKey(ignored.Key) + " holds " +
+                   ignored.Held +
+                   ", not a 32-bit integer or a text; it is ignored and the game's default used");
+    }
+    if (result.Ignored.size() > MAX_IGNORED_LINES)
+        Log::Error("Preferences file " + Quoted(path) + ": " +
+                   std::to_string(result.Ignored.size() - MAX_IGNORED_LINES) + " more keys ignored");
 }
 
 // A file we cannot use is renamed, never deleted, so the player's data can still be rescued by
 // hand. Returns the log text, empty when the file was simply missing.
 std::string FilePreferenceStore::SetAside(const ReadResult& result, const fs::path& path, const char* role) {
-    if (result.Status == ReadStatus::Missing || result.Status == ReadStatus::Good) return {};
+    if (result.Status != ReadStatus::Bad) return {};
     std::string text = "Preferences " + std::string(role) + " " + Quoted(path) + " " + result.Error;
     std::string moveError;
     fs::path movedTo = MoveAside(path, &moveError);
@@ -155,54 +177,69 @@ std::string FilePreferenceStore::SetAside(const ReadResult& result, const fs::pa
                                    : "; moved it to " + Quoted(movedTo));
 }
 
-FilePreferenceStore::ReadResult FilePreferenceStore::ReadFile(const fs::path& path) {
+FilePreferenceStore::ReadResult FilePreferenceStore::ReadFile(const fs::path& path) const {
+    ReadResult result = ReadFileOnce(path);
+    // A failed read says nothing about the data: descriptors run out for a moment, a disk
+    // stalls. Only a file read whole can be judged.
+    for (int attempt = 1; attempt < READ_ATTEMPTS && result.Status == ReadStatus::Unreadable; ++attempt) {
+        std::this_thread::sleep_for(READ_RETRY_PAUSE);
+        result = ReadFileOnce(path);
+    }
+    return result;
+}
+
+FilePreferenceStore::ReadResult FilePreferenceStore::ReadFileOnce(const fs::path& path) const {
     ReadResult result;
-    // Non-blocking, so a pipe left under the name cannot hang the game at start.
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!file.IsOpen()) {
-        if (errno == ENOENT || errno == ENOTDIR) return result;
+    std::unique_ptr<StoreFile> file;
+    if (int error = _files->OpenForReading(path, &file)) {
+        if (error == ENOENT || error == ENOTDIR) return result;
         result.Status = ReadStatus::Unreadable;
-        result.Error = "cannot be opened: " + ErrnoText(errno);
+        result.Reason = ErrnoText(error);
+        result.Error = "cannot be opened: " + result.Reason;
         return result;
     }
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) {
+    StoreFileInfo info;
+    if (int error = file->Info(&info)) {
         result.Status = ReadStatus::Unreadable;
-        result.Error = "cannot be read: " + ErrnoText(errno);
+        result.Reason = ErrnoText(error);
+        result.Error = "cannot be read: " + result.Reason;
         return result;
     }
-    if (!S_ISREG(info.st_mode)) {
-        result.Status = ReadStatus::Unreadable;
+    // Something else under the name (a folder, a pipe) holds no saved data; moving it aside
+    // loses nothing and lets the game save again.
+    if (info.Type != StoreFileInfo::Kind::Regular) {
+        result.Status = ReadStatus::Bad;
         result.Error = "is not a regular file";
         return result;
     }
-    if (static_cast<std::size_t>(info.st_size) > MAX_FILE_BYTES) {
+    const std::string tooLarge = "is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
+    if (info.Size > MAX_FILE_BYTES) {
         result.Status = ReadStatus::Bad;
-        result.Error = "is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
+        result.Error = tooLarge;
         return result;
     }
 
     std::string bytes;
     char buffer[8192];
     for (;;) {
-        ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR) continue;
+        std::size_t count = 0;
+        if (int error = file->Read(buffer, sizeof buffer, &count)) {
             result.Status = ReadStatus::Unreadable;
-            result.Error = "cannot be read: " + ErrnoText(errno);
+            result.Reason = ErrnoText(error);
+            result.Error = "cannot be read: " + result.Reason;
             return result;
         }
         if (count == 0) break;
-        bytes.append(buffer, static_cast<size_t>(count));
+        bytes.append(buffer, count);
         if (bytes.size() > MAX_FILE_BYTES) {
             result.Status = ReadStatus::Bad;
-            result.Error = "is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
+            result.Error = tooLarge;
             return result;
         }
     }
 
     std::string parseError;
-    if (auto values = ParsePreferenceFile(bytes, &parseError)) {
+    if (auto values = ParsePreferenceFile(bytes, &parseError, &result.Ignored)) {
         result.Status = ReadStatus::Good;
         result.Values = std::move(*values);
     } else {
@@ -215,17 +252,32 @@ FilePreferenceStore::ReadResult FilePreferenceStore::ReadFile(const fs::path& pa
 fs::path FilePreferenceStore::MoveAside(const fs::path& path, std::string* error) {
     for (int n = 1;; ++n) {
         fs::path target = WithSuffix(path, ".corrupt-" + std::to_string(n));
-        struct stat info {};
-        if (::lstat(target.c_str(), &info) == 0) continue;
-        if (::rename(path.c_str(), target.c_str()) != 0) {
-            *error = ErrnoText(errno);
+        StoreFileInfo info;
+        if (int statusError = _files->Status(target, &info)) {
+            *error = ErrnoText(statusError);
+            return {};
+        }
+        if (info.Type != StoreFileInfo::Kind::Missing) continue;
+        if (int renameError = _files->Rename(path, target)) {
+            *error = ErrnoText(renameError);
             return {};
         }
         return target;
     }
 }
 
+template <typename Wanted>
+void FilePreferenceStore::WarnKind(const std::string& key, const char* wanted) const {
+    const auto& all = _values.All();
+    auto found = all.find(ToValidUtf8(key));
+    if (found == all.end() || std::holds_alternative<Wanted>(found->second)) return;
+    if (!_kindWarned.insert(found->first).second) return;
+    Log::Error("Preferences key " + ShownKey(found->first) + " does not hold " + wanted +
+               "; it is ignored and the game's default used");
+}
+
 int FilePreferenceStore::GetInt(const std::string& key, int defaultValue) const {
+    WarnKind<int>(key, "an integer");
     return _values.GetInt(key, defaultValue);
 }
 
@@ -234,6 +286,7 @@ void FilePreferenceStore::SetInt(const std::string& key, int value) {
 }
 
 std::string FilePreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    WarnKind<std::string>(key, "a text");
     return _values.GetString(key, defaultValue);
 }
 
@@ -254,20 +307,83 @@ nlohmann::json FilePreferenceStore::Snapshot() const {
 }
 
 bool FilePreferenceStore::Flush() {
+    if (_readOnly) return false;
     if (!_dirty) return true;
     if (!Write()) return false;
     _dirty = false;
+    _lastFailure.clear();
     return true;
 }
 
+bool FilePreferenceStore::FailSave(const std::string& what, const std::string& reason) {
+    std::string message = "Could not save preferences to " + Quoted(_target) + ": " + what;
+    // A failure that repeats at every flush is said once; the notice once a run.
+    if (message != _lastFailure && !_folderMissing) Log::Error(message);
+    _lastFailure = message;
+    if (!_saveNoticeGiven && !_folderMissing) {
+        _saveNoticeGiven = true;
+        Notify("Your progress cannot be saved: " + Sentence(reason));
+    }
+    return false;
+}
+
+int FilePreferenceStore::WriteSyncedFile(const fs::path& path, const std::string& text, const char** step) {
+    std::unique_ptr<StoreFile> file;
+    if (int error = _files->Create(path, &file)) {
+        *step = "creating";
+        return error;
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        std::size_t count = 0;
+        if (int error = file->Write(text.data() + done, text.size() - done, &count)) {
+            *step = "writing";
+            return error;
+        }
+        if (count == 0) {
+            *step = "writing";
+            return EIO;
+        }
+        done += count;
+    }
+    if (int error = file->Sync()) {
+        *step = "syncing";
+        return error;
+    }
+    if (int error = file->Close()) {
+        *step = "closing";
+        return error;
+    }
+    return 0;
+}
+
 bool FilePreferenceStore::Write() {
-    std::string text = FormatPreferenceFile(_values);
-    fs::path temp = WithSuffix(_path, ".tmp");
+    // What the next load would leave out is not written either.
+    auto tooLarge = [](const std::string& key, const PreferenceValues::Value& value) {
+        const std::string* text = std::get_if<std::string>(&value);
+        return key.size() + (text ? text->size() : 0) > MAX_ENTRY_BYTES;
+    };
+    bool tooLargeLeftOut = false;
+    for (const auto& [key, value] : _values.All()) tooLargeLeftOut = tooLargeLeftOut || tooLarge(key, value);
+    PreferenceValues kept;
+    if (tooLargeLeftOut) {
+        for (const auto& [key, value] : _values.All()) {
+            if (tooLarge(key, value)) continue;
+            if (const std::string* text = std::get_if<std::string>(&value))
+                kept.SetString(key, *text);
+            else
+                kept.SetInt(key, std::get<int>(value));
+        }
+    }
+    std::string text = FormatPreferenceFile(tooLargeLeftOut ? kept : _values);
+    if (text.size() > MAX_FILE_BYTES)
+        return FailSave("the data is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes",
+                        "there is too much of it");
+
+    const fs::path temp = WithSuffix(_target, ".tmp");
     auto fail = [&](const std::string& what, int error) {
-        ::unlink(temp.c_str());
-        Log::Error("Could not save preferences to " + Quoted(_path) + ": " + what +
-                   " failed: " + ErrnoText(error));
-        return false;
+        _files->Unlink(temp);
+        return FailSave(what + " failed: " + ErrnoText(error), ErrnoText(error));
     };
 
     const char* step = "";
@@ -276,41 +392,40 @@ bool FilePreferenceStore::Write() {
 
     if (_fileIsGood) RefreshBackup();
 
-    if (::rename(temp.c_str(), _path.c_str()) != 0) return fail("renaming " + Quoted(temp), errno);
+    if (int error = _files->Rename(temp, _target)) return fail("renaming " + Quoted(temp), error);
     _fileIsGood = true;
     _fileText = std::move(text);
 
-    if (int error = SyncFolder(_folder)) {
-        Log::Error("Could not save preferences to " + Quoted(_path) +
-                   ": syncing the folder failed: " + ErrnoText(error));
-        return false;
-    }
+    if (int error = _files->SyncFolder(_target.parent_path()))
+        return FailSave("syncing the folder failed: " + ErrnoText(error), ErrnoText(error));
     return true;
 }
 
 // The current file becomes the backup before it is replaced. A second name for the same inode
 // costs no copy, and the backup is swapped in by rename, so it is always whole as well.
 void FilePreferenceStore::RefreshBackup() {
-    fs::path backup = BackupPath();
-    fs::path backupTemp = WithSuffix(backup, ".tmp");
-    ::unlink(backupTemp.c_str());
-    if (::link(_path.c_str(), backupTemp.c_str()) != 0) {
-        int linkError = errno;
+    const fs::path backup = BackupPath();
+    const fs::path backupTemp = WithSuffix(backup, ".tmp");
+    _files->Unlink(backupTemp);
+    if (int linkError = _files->Link(_target, backupTemp)) {
         if (linkError == ENOENT) return;
         // File systems without hard links get a copy of the text we know is in the file.
         const char* step = "";
         if (int error = WriteSyncedFile(backupTemp, _fileText, &step)) {
-            ::unlink(backupTemp.c_str());
+            _files->Unlink(backupTemp);
             Log::Error("Could not keep a preferences backup " + Quoted(backup) + ": " + step +
                        " failed: " + ErrnoText(error));
             return;
         }
     }
-    if (::rename(backupTemp.c_str(), backup.c_str()) != 0) {
-        int error = errno;
-        ::unlink(backupTemp.c_str());
+    if (int error = _files->Rename(backupTemp, backup)) {
+        _files->Unlink(backupTemp);
         Log::Error("Could not keep a preferences backup " + Quoted(backup) + ": " + ErrnoText(error));
+        return;
     }
+    // When the backup already is the file (a save was cut short after this step), the rename of
+    // one name of a file onto another does nothing and leaves the temp name behind.
+    _files->Unlink(backupTemp);
 }
 
 }  // namespace eng

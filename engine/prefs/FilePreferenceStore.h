@@ -1,29 +1,48 @@
 #pragma once
 // The desktop preference store: a JSON file in the data folder, replaced atomically on each flush.
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "engine/prefs/PreferenceFile.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/PreferenceValues.h"
+#include "engine/prefs/StoreFileSystem.h"
 
 namespace eng {
 
-// Loads at construction: the file, else its backup, else nothing. A file that does not parse is
-// renamed to "<name>.corrupt-N" and logged, never deleted. A flush writes a temp file, syncs it,
-// keeps the previous good file as "<name>.bak" and renames the new one over it, so a crash at any
-// moment leaves a whole file behind.
+// Loads at construction: the file, else its backup, else nothing. Only a file that was read whole
+// and does not parse is damaged: it is renamed to "<name>.corrupt-N" and logged, never deleted. A
+// value of the wrong kind is left out alone. A file that cannot be read (an I/O error, no
+// permission, no descriptors left) is tried again a few times and then left exactly where it is:
+// the game plays on from memory (from the backup when that one reads) and no flush writes over it.
+// A flush writes a temp file, syncs it, keeps the previous good file as "<name>.bak", renames the
+// new one over it and syncs the folder, so a crash or a power loss at any moment leaves a whole
+// file behind. When the file's name is a link, the files sit beside the link's target and the
+// link stays.
 class FilePreferenceStore final : public PreferenceStore {
 public:
     static constexpr const char* DEFAULT_FILE_NAME = "prefs.json";
-    // Larger files are not ours; reading them whole could exhaust memory.
-    static constexpr std::size_t MAX_FILE_BYTES = 16u << 20;
+    // The game's own files are a few hundred bytes; a larger one is not ours, and reading and
+    // rewriting it would make every start and every save slow.
+    static constexpr std::size_t MAX_FILE_BYTES = 1u << 20;
+    static constexpr std::size_t MAX_ENTRY_BYTES = MAX_PREFERENCE_ENTRY_BYTES;
+    // Reads that fail are tried this often, this far apart, before the file counts as unreadable.
+    static constexpr int READ_ATTEMPTS = 3;
+    static constexpr std::chrono::milliseconds READ_RETRY_PAUSE{25};
 
     enum class Source { Defaults, File, Backup };
 
-    explicit FilePreferenceStore(std::filesystem::path folder, std::string fileName = DEFAULT_FILE_NAME);
+    explicit FilePreferenceStore(std::filesystem::path folder, std::string fileName = DEFAULT_FILE_NAME,
+                                 std::shared_ptr<StoreFileSystem> files = StoreFileSystem::Posix());
 
+    // Reading a key as the other kind gives the default, with one log line per key.
     int GetInt(const std::string& key, int defaultValue) const override;
     void SetInt(const std::string& key, int value) override;
     std::string GetString(const std::string& key, const std::string& defaultValue) const override;
@@ -31,39 +50,68 @@ public:
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
     // Skips the write when nothing changed since the last good one. On failure the file on disk
-    // is left as it was, an error is logged, and the next flush tries again.
+    // is left as it was, an error is logged (once while the same failure repeats), and the next
+    // flush tries again. Always false, writing nothing, when the saved data could not be read.
     bool Flush() override;
     nlohmann::json Snapshot() const override;
 
     const std::filesystem::path& FilePath() const { return _path; }
+    // Where the file's data really is: the target of a link under FilePath(), else FilePath().
+    const std::filesystem::path& TargetPath() const { return _target; }
     std::filesystem::path BackupPath() const;
     Source LoadedFrom() const { return _source; }
+    // False when a copy of the saved data could not be read: nothing is written this run.
+    bool CanSave() const { return !_readOnly; }
+
+    // Sentences for the player, once each: the saved data cannot be read, or progress cannot be
+    // saved. Those found so far are passed on at once, later ones as they happen.
+    void SetNoticeHandler(std::function<void(const std::string&)> handler);
 
 private:
     enum class ReadStatus { Missing, Unreadable, Bad, Good };
     struct ReadResult {
         ReadStatus Status = ReadStatus::Missing;
         PreferenceValues Values;
+        std::vector<IgnoredPreference> Ignored;
         std::string Error;
+        // Why a read failed, for the player.
+        std::string Reason;
     };
 
     void Load();
-    static ReadResult ReadFile(const std::filesystem::path& path);
-    static std::string SetAside(const ReadResult& result, const std::filesystem::path& path,
-                                const char* role);
+    std::filesystem::path ResolveLinks(const std::filesystem::path& path) const;
+    ReadResult ReadFile(const std::filesystem::path& path) const;
+    ReadResult ReadFileOnce(const std::filesystem::path& path) const;
+    void LogIgnored(const ReadResult& result, const std::filesystem::path& path) const;
+    std::string SetAside(const ReadResult& result, const std::filesystem::path& path, const char* role);
     // Returns the new name, or an empty path (with the reason in *error) when the rename failed.
-    static std::filesystem::path MoveAside(const std::filesystem::path& path, std::string* error);
+    std::filesystem::path MoveAside(const std::filesystem::path& path, std::string* error);
     bool Write();
+    int WriteSyncedFile(const std::filesystem::path& path, const std::string& text, const char** step);
     void RefreshBackup();
+    bool FailSave(const std::string& what, const std::string& reason);
+    void Notify(const std::string& text);
+    template <typename Wanted>
+    void WarnKind(const std::string& key, const char* wanted) const;
 
+    std::shared_ptr<StoreFileSystem> _files;
     std::filesystem::path _folder;
     std::filesystem::path _path;
+    std::filesystem::path _target;
     PreferenceValues _values;
     Source _source = Source::Defaults;
     bool _dirty = false;
-    // Whether the file under _path is one we know parses, and so may become the backup.
+    // Whether the file under _target is one we know parses, and so may become the backup.
     bool _fileIsGood = false;
     std::string _fileText;
+    bool _readOnly = false;
+    // The folder could not be created: said once at load, so failed flushes stay quiet.
+    bool _folderMissing = false;
+    std::string _lastFailure;
+    bool _saveNoticeGiven = false;
+    std::vector<std::string> _pendingNotices;
+    std::function<void(const std::string&)> _noticeHandler;
+    mutable std::set<std::string> _kindWarned;
 };
 
 }  // namespace eng

@@ -1,10 +1,12 @@
-// libFuzzer target for the preference file parser: any bytes are refused or give values that
-// format and parse back unchanged, and text clean-up always gives printable UTF-8.
+// libFuzzer target for the preference file parser: any bytes are refused or give values (some
+// left out, each with a reason) that format and parse back unchanged, and text clean-up always gives
+// printable UTF-8.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/prefs/PreferenceFile.h"
 
@@ -12,10 +14,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
 
     std::string error;
-    auto values = eng::ParsePreferenceFile(bytes, &error);
+    std::vector<eng::IgnoredPreference> ignored;
+    auto values = eng::ParsePreferenceFile(bytes, &error, &ignored);
     if (values) {
-        auto again = eng::ParsePreferenceFile(eng::FormatPreferenceFile(*values));
-        if (!again || !(*again == *values)) std::abort();
+        // What was kept writes back whole, with nothing left for a second read to leave out.
+        std::vector<eng::IgnoredPreference> ignoredAgain;
+        auto again = eng::ParsePreferenceFile(eng::FormatPreferenceFile(*values), nullptr, &ignoredAgain);
+        if (!again || !(*again == *values) || !ignoredAgain.empty()) std::abort();
+        for (const auto& entry : ignored)
+            if (entry.Held.empty()) std::abort();
     } else if (error.empty()) {
         std::abort();
     }

@@ -253,11 +253,6 @@ INSTANTIATE_TEST_SUITE_P(
                           DamagedCase{"AllZeros", std::string(4096, '\0')},
                           DamagedCase{"RandomGarbage", RandomBytes(512, 17)}, DamagedCase{"EmptyFile", ""},
                           DamagedCase{"JsonArray", R"([{"COIN": 150}])"},
-                          DamagedCase{"FractionalValue", R"({"COIN": 150.5})"},
-                          DamagedCase{"BooleanValue", R"({"COIN": 150, "MUSIC": true})"},
-                          DamagedCase{"NullValue", R"({"DAILY_REWARD": null})"},
-                          DamagedCase{"NestedValue", R"({"COIN": {"value": 150}})"},
-                          DamagedCase{"IntegerOutOfRange", R"({"COIN": 4294967296})"},
                           DamagedCase{"TrailingGarbage", GOOD_FILE + std::string(3, '\0')}),
         ::testing::Bool()),
     [](const auto& caseInfo) {
@@ -271,7 +266,6 @@ TEST_F(FilePreferenceStoreTest, TheLogSaysInPlainWordsWhatIsWrongWithTheFile) {
         const char* Says;  // what follows the file's name
     };
     const Case cases[] = {
-        {R"({"COIN": {"A": 1}})", "holds an object under key \"COIN\"; moved it to "},
         {"[1]", "holds an array instead of an object; moved it to "},
         {"{\"COIN\":", "is not valid JSON at byte "},
     };
@@ -284,6 +278,199 @@ TEST_F(FilePreferenceStoreTest, TheLogSaysInPlainWordsWhatIsWrongWithTheFile) {
         EXPECT_EQ(log.Texts()[0].rfind(start, 0), 0u) << log.Texts()[0];
         for (const auto& entry : fs::directory_iterator(MainFile().parent_path())) fs::remove(entry.path());
     }
+}
+
+// A value of the wrong kind is ignored alone, the same way for every key and kind: one log line
+// naming the key, the game's default read, the rest of the file kept and the file not set aside.
+
+struct WrongKindCase {
+    const char* Name;
+    const char* Key;
+    const char* Value;  // as it stands in the file
+    bool WantsText;     // how the game reads that key
+};
+void PrintTo(const WrongKindCase& wrong, std::ostream* out) {
+    *out << wrong.Name;
+}
+
+class WrongKindTest : public ::testing::TestWithParam<WrongKindCase> {
+protected:
+    prefs_support::TempFolder Temp;
+};
+
+TEST_P(WrongKindTest, IsIgnoredAloneAndTheRestOfTheFileKept) {
+    const WrongKindCase& wrong = GetParam();
+    const fs::path main = Temp.Path() / "prefs.json";
+    const nlohmann::json others = nlohmann::json::parse(
+        R"({"SKIN_STATUS_3": 1, "MUSIC": 1, "CURRENT_STAGE": 41, "FROM_A_LATER_VERSION": "kept"})");
+    std::string text = others.dump();
+    text.insert(1, "\"" + std::string(wrong.Key) + "\": " + wrong.Value + ", ");
+    WriteBytes(main, text);
+
+    LogCapture log;
+    FilePreferenceStore prefs(Temp.Path());
+    EXPECT_EQ(prefs.LoadedFrom(), Source::File);
+    if (wrong.WantsText)
+        EXPECT_EQ(prefs.GetString(wrong.Key, "default"), "default");
+    else
+        EXPECT_EQ(prefs.GetInt(wrong.Key, 7), 7);
+    for (const auto& [key, value] : others.items()) {
+        if (value.is_string())
+            EXPECT_EQ(prefs.GetString(key, ""), value.get<std::string>()) << key;
+        else
+            EXPECT_EQ(prefs.GetInt(key, 0), value.get<int>()) << key;
+    }
+    ASSERT_EQ(log.Lines().size(), 1u) << ::testing::PrintToString(log.Texts());
+    EXPECT_EQ(log.Lines()[0].Level, LogLevel::Error);
+    EXPECT_NE(log.Texts()[0].find("\"" + std::string(wrong.Key) + "\""), std::string::npos) << log.Texts()[0];
+    EXPECT_EQ(ReadBytes(main), text) << "the file is not set aside";
+    EXPECT_FALSE(fs::exists(Temp.Path() / "prefs.json.corrupt-1"));
+
+    // Reading it again says nothing more, and the game's next write replaces it.
+    if (wrong.WantsText)
+        prefs.SetString(wrong.Key, "written");
+    else
+        prefs.SetInt(wrong.Key, 150);
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_EQ(log.Lines().size(), 1u);
+    nlohmann::json expected = others;
+    expected[wrong.Key] = wrong.WantsText ? nlohmann::json("written") : nlohmann::json(150);
+    EXPECT_EQ(Reloaded(Temp.Path()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(FilePreferenceStore, WrongKindTest,
+                         ::testing::Values(WrongKindCase{"WholeFraction", "COIN", "5.0", false},
+                                           WrongKindCase{"Fraction", "COIN", "150.5", false},
+                                           WrongKindCase{"HugeExponent", "COIN", "1e300", false},
+                                           WrongKindCase{"Boolean", "COIN", "true", false},
+                                           WrongKindCase{"Null", "COIN", "null", false},
+                                           WrongKindCase{"AboveIntRange", "COIN", "2147483648", false},
+                                           WrongKindCase{"BelowIntRange", "COIN", "-2147483649", false},
+                                           WrongKindCase{"TextForAnInteger", "COIN", "\"777\"", false},
+                                           WrongKindCase{"Object", "SELECTED_SKIN", "{\"id\": 2}", false},
+                                           WrongKindCase{"Array", "VIBRATE", "[1]", false},
+                                           WrongKindCase{"IntegerForAText", "DAILY_REWARD", "5", true},
+                                           WrongKindCase{"NullForAText", "DAILY_REWARD", "null", true},
+                                           WrongKindCase{"BooleanForAText", "DAILY_REWARD", "false", true}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.Name); });
+
+// Size caps: a file over the cap is not ours and is set aside as damaged; one huge entry in a
+// file of normal size is dropped alone, so it never slows a save down.
+
+TEST_F(FilePreferenceStoreTest, FileOverTheSizeCapIsSetAsideAndTheBackupUsed) {
+    static constexpr std::size_t ONE_MEGABYTE = 1u << 20;
+    static_assert(FilePreferenceStore::MAX_FILE_BYTES <= ONE_MEGABYTE);
+    std::string big = "{\"COIN\": 150, \"PADDING\": \"" + std::string(ONE_MEGABYTE, 'p') + "\"}";
+    WriteBytes(MainFile(), big);
+    WriteBytes(BackupFile(), R"({"COIN": 140})");
+    LogCapture log;
+    FilePreferenceStore prefs(Folder());
+    EXPECT_EQ(prefs.LoadedFrom(), Source::Backup);
+    EXPECT_EQ(prefs.GetInt("COIN", 0), 140);
+    EXPECT_TRUE(log.Contains("is larger than")) << ::testing::PrintToString(log.Texts());
+    EXPECT_EQ(fs::file_size(Folder() / "prefs.json.corrupt-1"), big.size()) << "kept whole, aside";
+}
+
+TEST_F(FilePreferenceStoreTest, HugeEntryIsDroppedAtLoadAndUnknownKeysKept) {
+    const std::string huge(FilePreferenceStore::MAX_ENTRY_BYTES + 1, 'h');
+    WriteBytes(MainFile(), "{\"COIN\": 150, \"HUGE\": \"" + huge + "\", \"FROM_A_LATER_VERSION\": 9}");
+    LogCapture log;
+    FilePreferenceStore prefs(Folder());
+    EXPECT_EQ(prefs.LoadedFrom(), Source::File);
+    EXPECT_FALSE(prefs.HasKey("HUGE"));
+    EXPECT_EQ(prefs.GetInt("COIN", 0), 150);
+    EXPECT_EQ(prefs.GetInt("FROM_A_LATER_VERSION", 0), 9);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("\"HUGE\"")) << log.Texts()[0];
+
+    prefs.SetInt("COIN", 151);
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_LT(fs::file_size(MainFile()), 200u) << "the save no longer carries it";
+    EXPECT_EQ(Reloaded(Folder()), nlohmann::json::parse(R"({"COIN": 151, "FROM_A_LATER_VERSION": 9})"));
+}
+
+TEST_F(FilePreferenceStoreTest, EntryOverTheCapIsNotWritten) {
+    FilePreferenceStore prefs(Folder());
+    prefs.SetInt("COIN", 5);
+    prefs.SetString("HUGE", std::string(FilePreferenceStore::MAX_ENTRY_BYTES, 'h'));
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_EQ(prefs.GetString("HUGE", "").size(), FilePreferenceStore::MAX_ENTRY_BYTES)
+        << "kept for this run";
+    LogCapture log;
+    EXPECT_EQ(Reloaded(Folder()), nlohmann::json::parse(R"({"COIN": 5})"));
+    EXPECT_TRUE(log.Lines().empty()) << "the file holds nothing the next load would drop";
+}
+
+// A link under the file's name: the data is saved beside the link's target, and the link stays.
+
+struct LinkCase {
+    const char* Name;
+    bool Relative;
+    bool TargetExists;
+};
+void PrintTo(const LinkCase& link, std::ostream* out) {
+    *out << link.Name;
+}
+
+class LinkedFileTest : public ::testing::TestWithParam<LinkCase> {
+protected:
+    prefs_support::TempFolder Temp;
+};
+
+TEST_P(LinkedFileTest, SavesThroughTheLinkAndKeepsIt) {
+    const fs::path data = Temp.Path() / "data";
+    const fs::path elsewhere = Temp.Path() / "synced";
+    fs::create_directories(data);
+    fs::create_directories(elsewhere);
+    const fs::path target = elsewhere / "shuntling.json";
+    if (GetParam().TargetExists) WriteBytes(target, R"({"COIN": 100, "MUSIC": 1})");
+    fs::create_symlink(GetParam().Relative ? fs::path("../synced/shuntling.json") : target,
+                       data / "prefs.json");
+
+    for (int coins : {101, 102}) {
+        FilePreferenceStore prefs(data);
+        EXPECT_EQ(prefs.GetInt("COIN", 100), coins - 1);
+        prefs.SetInt("COIN", coins);
+        ASSERT_TRUE(prefs.Flush());
+    }
+    EXPECT_TRUE(fs::is_symlink(data / "prefs.json")) << "the link is not replaced by a plain file";
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(target))["COIN"], 102);
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(elsewhere / "shuntling.json.bak"))["COIN"], 101);
+    EXPECT_EQ(Reloaded(data)["COIN"], 102);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(data)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"prefs.json"}) << "nothing is left beside the link";
+    EXPECT_FALSE(fs::exists(elsewhere / "shuntling.json.tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FilePreferenceStore, LinkedFileTest,
+                         ::testing::Values(LinkCase{"Absolute", false, true},
+                                           LinkCase{"Relative", true, true},
+                                           LinkCase{"TargetNotYetThere", true, false}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.Name); });
+
+// A file whose read fails with a real I/O error (reading the start of /proc/self/mem gives EIO):
+// it stays where it is and nothing is written over it.
+TEST_F(FilePreferenceStoreTest, FileThatCannotBeReadIsLeftInPlaceAndNotWrittenOver) {
+    fs::create_symlink("/proc/self/mem", MainFile());
+    {
+        LogCapture log;
+        FilePreferenceStore prefs(Folder());
+        EXPECT_EQ(prefs.Snapshot(), nlohmann::json::object());
+        ASSERT_EQ(log.Lines().size(), 1u) << ::testing::PrintToString(log.Texts());
+        EXPECT_TRUE(log.Contains("cannot be read")) << log.Texts()[0];
+        prefs.SetInt("COIN", 140);
+        EXPECT_FALSE(prefs.Flush()) << "nothing may replace the unread file";
+        EXPECT_FALSE(prefs.Flush());
+        EXPECT_EQ(log.Lines().size(), 1u) << "said once";
+        EXPECT_EQ(prefs.GetInt("COIN", 0), 140) << "the game plays on from memory";
+    }
+    EXPECT_TRUE(fs::is_symlink(MainFile()));
+    EXPECT_EQ(fs::read_symlink(MainFile()), "/proc/self/mem");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Folder()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"prefs.json"}) << "nothing moved aside, nothing written";
 }
 
 TEST_F(FilePreferenceStoreTest, DamagedBackupIsMovedAsideTooAndDefaultsAreUsed) {
@@ -397,12 +584,6 @@ INSTANTIATE_TEST_SUITE_P(
     FilePreferenceStore, FailedWriteTest,
     ::testing::Values(FailedWriteCase{"FolderRemoved", [](const fs::path& temp) { return temp / "data"; },
                                       [](const fs::path& folder) { fs::remove_all(folder); }, false},
-                      FailedWriteCase{"ParentIsARegularFile",
-                                      [](const fs::path& temp) {
-                                          WriteBytes(temp / "blocker", "x");
-                                          return temp / "blocker" / "data";
-                                      },
-                                      [](const fs::path&) {}, false},
                       FailedWriteCase{"TempNameTakenByAFolder", [](const fs::path& temp) { return temp; },
                                       [](const fs::path& folder) {
                                           fs::create_directory(folder / "prefs.json.tmp");
@@ -410,6 +591,45 @@ INSTANTIATE_TEST_SUITE_P(
                                       },
                                       true}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.Name); });
+
+// A folder that cannot be made: the game plays on without saving, said once in the log and once
+// to the player, however often it flushes.
+TEST_F(FilePreferenceStoreTest, FolderThatCannotBeCreatedIsSaidOnceAndFlushesStayQuiet) {
+    WriteBytes(Folder() / "blocker", "x");
+    LogCapture log;
+    FilePreferenceStore prefs(Folder() / "blocker" / "data");
+    std::vector<std::string> notices;
+    prefs.SetNoticeHandler([&](const std::string& text) { notices.push_back(text); });
+    for (int coins = 1; coins <= 3; ++coins) {
+        prefs.SetInt("COIN", coins);
+        EXPECT_FALSE(prefs.Flush());
+    }
+    ASSERT_EQ(log.Lines().size(), 1u) << ::testing::PrintToString(log.Texts());
+    EXPECT_TRUE(log.Contains("Could not create the preferences folder")) << log.Texts()[0];
+    ASSERT_EQ(notices.size(), 1u) << ::testing::PrintToString(notices);
+    EXPECT_EQ(notices[0].rfind("Your progress cannot be saved", 0), 0u) << notices[0];
+    EXPECT_EQ(prefs.GetInt("COIN", 0), 3);
+}
+
+// A save that starts failing in the middle of a run is told to the player once.
+TEST_F(FilePreferenceStoreTest, FailingSaveGivesOneNoticeAndOneLineWhileItRepeats) {
+    FilePreferenceStore prefs(Folder());
+    std::vector<std::string> notices;
+    prefs.SetNoticeHandler([&](const std::string& text) { notices.push_back(text); });
+    prefs.SetInt("COIN", 1);
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_TRUE(notices.empty());
+    fs::create_directory(Folder() / "prefs.json.tmp");
+    WriteBytes(Folder() / "prefs.json.tmp" / "inside", "x");
+    LogCapture log;
+    for (int coins = 2; coins <= 4; ++coins) {
+        prefs.SetInt("COIN", coins);
+        EXPECT_FALSE(prefs.Flush());
+    }
+    EXPECT_EQ(log.Lines().size(), 1u) << ::testing::PrintToString(log.Texts());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], "Your progress cannot be saved: Is a directory.");
+}
 
 TEST_F(FilePreferenceStoreTest, TriesAgainOnTheNextFlushAfterAFailure) {
     FilePreferenceStore prefs(Folder());

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -19,6 +21,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/FilePreferenceStore.h"
+#include "engine/prefs/PreferenceFile.h"
 
 namespace prefs_support {
 
@@ -51,6 +54,28 @@ struct KillLoopReport {
     } catch (...) {
         _exit(5);
     }
+}
+
+// The names a killed writer may leave: the file, its backup, and the temp files of a save that
+// was cut short. A file set aside as corrupt means a kill left something unreadable.
+inline bool IsStoreFile(const std::string& name) {
+    return name == "prefs.json" || name == "prefs.json.bak" || name == "prefs.json.tmp" ||
+           name == "prefs.json.bak.tmp";
+}
+
+// After a kill the backup is whole and one save behind the file, or level with it when the kill
+// fell between refreshing the backup and renaming the new file in.
+inline std::string CheckBackup(const eng::FilePreferenceStore& store, int loaded) {
+    std::ifstream in(store.BackupPath(), std::ios::binary);
+    if (!in) return loaded >= 2 ? "no backup after " + std::to_string(loaded) + " writes" : "";
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto values = eng::ParsePreferenceFile(bytes, &error);
+    if (!values) return "the backup " + error;
+    int backup = values->GetInt(COUNTER_KEY, 0);
+    if (backup != loaded && backup != loaded - 1)
+        return "the backup holds " + std::to_string(backup) + " beside " + std::to_string(loaded);
+    return "";
 }
 
 inline KillLoopReport RunKillLoop(const std::filesystem::path& folder, int kills, std::uint32_t seed,
@@ -127,6 +152,8 @@ inline KillLoopReport RunKillLoop(const std::filesystem::path& folder, int kills
         } else if (loaded != floor && loaded != floor + 1) {
             fail(round, "loaded " + std::to_string(loaded) + ", expected " + std::to_string(floor) + " or " +
                             std::to_string(floor + 1));
+        } else if (std::string problem = CheckBackup(store, loaded); !problem.empty()) {
+            fail(round, problem);
         } else {
             ++report.LoadsOk;
         }
@@ -134,8 +161,19 @@ inline KillLoopReport RunKillLoop(const std::filesystem::path& folder, int kills
     }
     report.FinalCounter = known;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
-            fail(report.Kills, "a file was set aside as corrupt: " + entry.path().string());
+        if (!IsStoreFile(entry.path().filename().string()))
+            fail(report.Kills, "a file that is not the store's own: " + entry.path().string());
+    }
+    // One finished save clears what the kills left half done.
+    {
+        eng::FilePreferenceStore store(folder);
+        store.SetInt(COUNTER_KEY, known + 1);
+        if (!store.Flush()) fail(report.Kills, "the save after the last kill failed");
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (name != "prefs.json" && name != "prefs.json.bak")
+            fail(report.Kills, "left behind after a finished save: " + name);
     }
     return report;
 }

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/prefs/PreferenceFile.h"
 
@@ -76,20 +77,78 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectedCase{"TopLevelArray", "[1, 2]", "an array instead of an object"},
                       RejectedCase{"TopLevelNumber", "150", "a single value instead of an object"},
                       RejectedCase{"TopLevelNull", "null", "null instead of an object"},
-                      RejectedCase{"Fraction", R"({"COIN": 1.5})",
-                                   "a number that is not a 32-bit integer under key \"COIN\""},
-                      RejectedCase{"Exponent", R"({"COIN": 1e3})", "not a 32-bit integer"},
-                      RejectedCase{"Boolean", R"({"MUSIC": true})", "a boolean under key \"MUSIC\""},
-                      RejectedCase{"Null", R"({"MUSIC": null})", "null under key"},
-                      RejectedCase{"NestedObject", R"({"COIN": {"A": 1}})", "an object under key"},
-                      RejectedCase{"ArrayValue", R"({"COIN": [1]})", "an array under key"},
-                      RejectedCase{"AboveIntRange", R"({"COIN": 2147483648})", "outside the 32-bit range"},
-                      RejectedCase{"BelowIntRange", R"({"COIN": -2147483649})", "outside the 32-bit range"},
-                      RejectedCase{"Huge", R"({"COIN": 99999999999999999999})", "not a 32-bit integer"},
-                      RejectedCase{"DeepNesting", std::string(100000, '['), "an array instead of an object"},
                       RejectedCase{"DeepNestingInValue", "{\"A\": " + std::string(100000, '['),
-                                   "an array under key"}),
+                                   "not valid JSON"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.Name); });
+
+// A value of another kind is left out alone: the other keys load, and the reader says which key
+// it left out and what it held.
+struct IgnoredCase {
+    const char* Name;
+    std::string Bytes;
+    const char* Expected;  // the values kept, as JSON
+    const char* IgnoredKey;
+    const char* HeldFragment;
+};
+void PrintTo(const IgnoredCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class IgnoredValueTest : public ::testing::TestWithParam<IgnoredCase> {};
+
+TEST_P(IgnoredValueTest, LeavesOutThatValueAndKeepsTheRest) {
+    const IgnoredCase& c = GetParam();
+    std::string error;
+    std::vector<eng::IgnoredPreference> ignored;
+    auto values = ParsePreferenceFile(c.Bytes, &error, &ignored);
+    ASSERT_TRUE(values.has_value()) << error;
+    EXPECT_EQ(values->ToJson(), nlohmann::json::parse(c.Expected));
+    ASSERT_EQ(ignored.size(), 1u);
+    EXPECT_EQ(ignored[0].Key, c.IgnoredKey);
+    EXPECT_NE(ignored[0].Held.find(c.HeldFragment), std::string::npos) << ignored[0].Held;
+}
+
+const std::string LONG_TEXT(eng::MAX_PREFERENCE_ENTRY_BYTES + 1, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    PreferenceFile, IgnoredValueTest,
+    ::testing::Values(
+        IgnoredCase{"Fraction", R"({"COIN": 1.5, "MUSIC": 1})", R"({"MUSIC": 1})", "COIN",
+                    "not a 32-bit integer"},
+        IgnoredCase{"WholeFraction", R"({"MUSIC": 1, "COIN": 5.0})", R"({"MUSIC": 1})", "COIN",
+                    "not a 32-bit integer"},
+        IgnoredCase{"Exponent", R"({"COIN": 1e300, "T": "x"})", R"({"T": "x"})", "COIN",
+                    "not a 32-bit integer"},
+        IgnoredCase{"Boolean", R"({"MUSIC": true, "COIN": 3})", R"({"COIN": 3})", "MUSIC", "a boolean"},
+        IgnoredCase{"Null", R"({"COIN": 3, "MUSIC": null})", R"({"COIN": 3})", "MUSIC", "null"},
+        IgnoredCase{"NestedObject", R"({"COIN": {"A": [1, {"B": 2}]}, "MUSIC": 1})", R"({"MUSIC": 1})",
+                    "COIN", "an object"},
+        IgnoredCase{"ArrayValue", R"({"COIN": [1, [2], {"C": 3}], "MUSIC": 1})", R"({"MUSIC": 1})", "COIN",
+                    "an array"},
+        IgnoredCase{"AboveIntRange", R"({"COIN": 2147483648, "MUSIC": 1})", R"({"MUSIC": 1})", "COIN",
+                    "outside the 32-bit range"},
+        IgnoredCase{"BelowIntRange", R"({"COIN": -2147483649, "MUSIC": 1})", R"({"MUSIC": 1})", "COIN",
+                    "outside the 32-bit range"},
+        IgnoredCase{"Huge", R"({"COIN": 99999999999999999999, "MUSIC": 1})", R"({"MUSIC": 1})", "COIN",
+                    "not a 32-bit integer"},
+        IgnoredCase{"DeepValue", "{\"A\": " + std::string(5000, '[') + std::string(5000, ']') + ", \"B\": 2}",
+                    R"({"B": 2})", "A", "an array"},
+        IgnoredCase{"TextOverTheCap", "{\"BIG\": \"" + LONG_TEXT + "\", \"COIN\": 7}", R"({"COIN": 7})",
+                    "BIG", "over the limit"},
+        IgnoredCase{"KeyOverTheCap", "{\"" + LONG_TEXT + "\": 1, \"COIN\": 7}", R"({"COIN": 7})",
+                    LONG_TEXT.c_str(), "over the limit"}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.Name); });
+
+TEST(PreferenceFileTest, KeepsAnEntryJustUnderTheCapAndUnknownKeys) {
+    const std::string text(eng::MAX_PREFERENCE_ENTRY_BYTES - 4, 'y');
+    std::vector<eng::IgnoredPreference> ignored;
+    auto values =
+        ParsePreferenceFile("{\"KEY\": \"" + text + "\", \"FROM_A_LATER_VERSION\": 3}", nullptr, &ignored);
+    ASSERT_TRUE(values.has_value());
+    EXPECT_TRUE(ignored.empty());
+    EXPECT_EQ(values->GetString("KEY", ""), text);
+    EXPECT_EQ(values->GetInt("FROM_A_LATER_VERSION", 0), 3);
+}
 
 TEST(PreferenceFileTest, FormatsOneFlatObjectThatParsesBack) {
     PreferenceValues values;

@@ -1,0 +1,155 @@
+#include "scenes/NoticeOverlay.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UIRoot.h"
+#include "scenes/BoardContent.h"
+#include "scenes/PluginOverlay.h"
+#include "scenes/UiKit.h"
+
+namespace game {
+namespace {
+
+using namespace game::ui;
+
+// Above the dialogs and the plug-in's overlays: a notice is about the game itself.
+constexpr int DEPTH = 400;
+constexpr float LINE_HEIGHT = 36.0f;
+// As the game scene places its UI root.
+const eng::Vec3 UI_ORIGIN(0.0f, -1000.0f, 0.0f);
+constexpr float UI_WORLD_SCALE = 2.0f / 1334.0f;
+
+void ShowLines(eng::UILabel* const* labels, int count, const std::string& text, std::size_t width) {
+    std::vector<std::string> lines = WrapNotice(text, width);
+    if (lines.size() > static_cast<std::size_t>(count)) {
+        lines.resize(static_cast<std::size_t>(count));
+        lines.back() += "...";
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!labels[i]) continue;
+        labels[i]->Text = i < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(i)] : "";
+    }
+}
+
+}  // namespace
+
+void NoticeBoard::Post(const std::string& text) {
+    if (text.empty() || std::find(_posted.begin(), _posted.end(), text) != _posted.end()) return;
+    _posted.push_back(text);
+}
+
+void NoticeBoard::MarkShown() {
+    if (Current() && _shownSince < 0.0) _shownSince = _world.UnscaledTime();
+}
+
+void NoticeBoard::Dismiss() {
+    if (!Current()) return;
+    ++_next;
+    _shownSince = -1.0;
+}
+
+std::vector<std::string> WrapNotice(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::istringstream words(text);
+    std::string word, line;
+    while (words >> word) {
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        // A word longer than a line (a folder's path) is cut where the line ends.
+        while (line.empty() && word.size() > width) {
+            lines.push_back(word.substr(0, width));
+            word.erase(0, width);
+        }
+        if (!line.empty()) line += ' ';
+        line += word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+void NoticeOverlay::Start() {
+    if (auto* action = Banner->GetComponent<OverlayAction>())
+        action->Action = [this] { NoticeBoard::Of(GetWorld()).Dismiss(); };
+}
+
+void NoticeOverlay::Update() {
+    NoticeBoard& board = NoticeBoard::Of(GetWorld());
+    if (board.Current() && board.CurrentShownSince() >= 0.0 &&
+        GetWorld().UnscaledTime() - board.CurrentShownSince() >= SHOW_SECONDS)
+        board.Dismiss();
+    const std::string* current = board.Current();
+    if (Banner->ActiveSelf() != (current != nullptr)) Banner->SetActive(current != nullptr);
+    if (!current) return;
+    board.MarkShown();
+    if (current != _shown) {
+        _shown = current;
+        ShowLines(Lines, LINES, *current, LINE_CHARACTERS);
+    }
+}
+
+void BuildNoticeOverlay(eng::World& world, eng::Object& uiRoot) {
+    auto* overlay = world.CreateObject("NoticeOverlay")->AddComponent<NoticeOverlay>();
+    // Between the top buttons and the boards, clear of both.
+    eng::Object* banner =
+        Button(uiRoot, "NoticeBanner", "Panel", {0, 300}, {720, 190}, Rgb(60, 40, 70, 0.94f), DEPTH);
+    banner->AddComponent<OverlayAction>();
+    banner->SetActive(false);
+    const float top = LINE_HEIGHT * (NoticeOverlay::LINES - 1) / 2.0f;
+    for (int i = 0; i < NoticeOverlay::LINES; ++i)
+        overlay->Lines[i] = Label(*banner, "NoticeLine" + std::to_string(i), "", {0, top - LINE_HEIGHT * i},
+                                  {690, LINE_HEIGHT}, 27, Rgb(255, 250, 235), DEPTH + 1);
+    overlay->Banner = banner;
+}
+
+namespace {
+
+class NoticeCard : public eng::Component {
+public:
+    static constexpr int LINES = 6;
+    eng::UILabel* Lines[LINES] = {};
+    eng::Object* CloseButton = nullptr;
+
+    void Start() override {
+        CloseButton->GetComponent<OverlayAction>()->Action = [this] { Quit(); };
+        const std::string* text = NoticeBoard::Of(GetWorld()).Current();
+        ShowLines(Lines, LINES, text ? *text : std::string(), 34);
+        NoticeBoard::Of(GetWorld()).MarkShown();
+    }
+    // The back key closes it too, as it would leave the game.
+    void Update() override {
+        if (GetWorld().GetKeyDown(eng::KeyCode::Escape)) Quit();
+    }
+
+private:
+    void Quit() {
+        if (eng::Application* app = GetWorld().App()) app->Quit();
+    }
+};
+
+}  // namespace
+
+void BuildNoticeScene(eng::World& world) {
+    BuildMainCamera(world);
+    eng::Object* root = world.CreateObject("UI Root");
+    root->SetActive(false);
+    root->SetLocalPosition(UI_ORIGIN);
+    root->SetLocalScale(eng::Vec3(UI_WORLD_SCALE));
+    root->AddComponent<eng::UIRoot>();
+    auto* card = world.CreateObject("NoticeCard")->AddComponent<NoticeCard>();
+    Sprite(*root, "Card", "Panel", {0, 0}, {640, 520}, Colors::Cream(), 1, true);
+    const float top = 170.0f;
+    for (int i = 0; i < NoticeCard::LINES; ++i)
+        card->Lines[i] = Label(*root, "NoticeLine" + std::to_string(i), "", {0, top - 46.0f * i}, {600, 46},
+                               32, Colors::Ink(), 2);
+    card->CloseButton = Button(*root, "NoticeCloseButton", "Button", {0, -180}, {240, 100}, Colors::Primary(),
+                               3, "", "Close", 34);
+    card->CloseButton->AddComponent<OverlayAction>();
+    root->SetActive(true);
+}
+
+}  // namespace game
