@@ -13,7 +13,7 @@
 #include "game/board/Layers.h"
 #include "game/board/Player.h"
 #include "game/board/model/BoardGeometry.h"
-#include "scenes/FitCameraToWidth.h"
+#include "scenes/FitCameraToBoards.h"
 #include "scenes/PetCelebration.h"
 #include "scenes/SkinCatalog.h"
 
@@ -213,16 +213,16 @@ void BuildBoardFrame(eng::Object& root, bool right) {
 eng::Object* BuildMainCamera(eng::World& world) {
     eng::Object* object = world.CreateObject("Main Camera");
     object->Tag = "MainCamera";
-    // Board content spans x 3..22 and z -1..6 in world units; its centre sits at the drag depth (20),
+    // Board content spans x 3..20 and z -1..6 in world units; its centre sits at the drag depth (20),
     // so a block moves as far as the finger does.
-    const eng::Vec3 centre(12.5f, 0.0f, 2.4f);
+    const eng::Vec3 centre(11.5f, 0.0f, 2.5f);
     const float pitch = glm::radians(62.0f);
     const float distance = 20.0f;
     // From the +z side, so screen right is world +x: the left board's exit shows on its right.
     object->SetLocalPosition(centre + eng::Vec3(0, std::sin(pitch) * distance, std::cos(pitch) * distance));
     auto* camera = object->AddComponent<eng::Camera>();
     camera->LookAt(centre);
-    object->AddComponent<FitCameraToWidth>();
+    object->AddComponent<FitCameraToBoards>()->Depth = distance;
     return object;
 }
 
