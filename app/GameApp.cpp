@@ -23,6 +23,7 @@
 #include "game/progress/UserData.h"
 #include "game/shell/UIController.h"
 #include "scenes/GameScene.h"
+#include "scenes/LayoutState.h"
 
 namespace game {
 
@@ -139,6 +140,7 @@ nlohmann::json GameApp::State() const {
         }
     }
     state["buttons"] = buttons;
+    AddLayoutState(world, state);
 
     state["dialog"] = nullptr;
     if (auto* dialogs = HeadlessDialogs()) {

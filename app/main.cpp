@@ -32,7 +32,8 @@ const char* USAGE =
     "  --editor               completed videos are simulated at once, as in the editor\n"
     "  --privacy-url URL      privacy page address (https only)\n"
     "  --share-url URL        share link (https only)\n"
-    "  --settings FILE        JSON file with privacyUrl and/or shareUrl\n";
+    "  --settings FILE        JSON file with privacyUrl and/or shareUrl\n"
+    "  --safe-area T,R,B,L    pixels along each edge kept clear of controls (a notch, a home bar)\n";
 
 bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& value) {
     if (i + 1 >= args.size()) {
@@ -51,6 +52,23 @@ bool ToInt(const std::string& text, int& value) {
     } catch (...) {
         return false;
     }
+}
+
+// "120,0,60,0" -> top, right, bottom, left in pixels.
+bool ParseInsets(const std::string& text, eng::EdgeInsets& insets) {
+    float v[4];
+    size_t at = 0;
+    for (int k = 0; k < 4; ++k) {
+        size_t comma = text.find(',', at);
+        if ((k < 3) == (comma == std::string::npos)) return false;
+        std::string part = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        int value = 0;
+        if (!ToInt(part, value) || value < 0 || value > 16384) return false;
+        v[k] = static_cast<float>(value);
+        at = comma + 1;
+    }
+    insets = {v[0], v[1], v[2], v[3]};
+    return true;
 }
 
 }  // namespace
@@ -100,6 +118,11 @@ int main(int argc, char** argv) {
             if (!TakeValue(rest, i, data)) return 2;
         } else if (a == "--editor") {
             driver.Editor = true;
+        } else if (a == "--safe-area") {
+            if (!TakeValue(rest, i, value) || !ParseInsets(value, driver.SafeArea)) {
+                std::cerr << "shuntling: --safe-area wants TOP,RIGHT,BOTTOM,LEFT in pixels\n";
+                return 2;
+            }
         } else if (a == "--privacy-url") {
             if (!TakeValue(rest, i, value) || !game::GameSettings::SetPrivacyUrl(value)) return 2;
         } else if (a == "--share-url") {
@@ -112,6 +135,10 @@ int main(int argc, char** argv) {
         }
     }
     driver.DataFolder = data;
+#ifdef SHUNTLING_HAS_DESKTOP
+    // The headless game is laid out for the window it would have had.
+    driver.Window = {static_cast<float>(desktop.Width), static_cast<float>(desktop.Height)};
+#endif
 
 #ifdef SHUNTLING_HAS_DESKTOP
     bool windowedAutoplay = autoplay > 0 && !headless && script.empty();
@@ -149,6 +176,7 @@ int main(int argc, char** argv) {
     options.DataFolder = platform.PersistentDataPath();
     options.RecordingPlugin = false;
     game::GameApp app(platform, options);
+    app.World().SetSafeArea(driver.SafeArea);
     // Dialogs are drawn in the game: SDL's message box needs a helper program (zenity) that a
     // desktop may lack, and then it fails or never shows.
     eng::Audio(app.World()).SetBackend(std::make_unique<eng::MixerAudioBackend>());

@@ -88,4 +88,11 @@ bool UIEdgeSlide::MeantShown() const {
     return tween->IsForward() && (tween->Enabled() || tween->Factor() >= 1.0f);
 }
 
+bool MeantShown(const Object& object) {
+    for (const Object* o = &object; o; o = o->Parent())
+        if (const auto* slide = o->GetComponent<UIEdgeSlide>())
+            if (!slide->MeantShown()) return false;
+    return true;
+}
+
 }  // namespace eng

@@ -69,4 +69,7 @@ public:
     void LateUpdate() override { Apply(); }
 };
 
+// False when a slide above the object (or on it) has it hidden or on its way out.
+bool MeantShown(const Object& object);
+
 }  // namespace eng
