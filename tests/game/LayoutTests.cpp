@@ -1,0 +1,195 @@
+// The real game scene laid out at the screen shapes players have: phones tall and taller, a notch
+// and a home bar, a tablet, landscape windows and a square one. At every step of a visit (title,
+// play, clear, skins, daily reward) the shown buttons sit inside the safe area without touching one
+// another, the hidden ones are wholly off the screen, texts fit, and the boards fill the space
+// between the bars.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Camera.h"
+#include "engine/ui/UIDock.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISystem.h"
+#include "game/board/model/BoardGeometry.h"
+#include "scenes/LayoutState.h"
+#include "scenes/ScreenLayout.h"
+#include "tests/game/GameFixture.h"
+
+namespace game {
+namespace {
+
+using eng::Rect;
+using eng::Vec2;
+
+struct Shape {
+    const char* Name;
+    Vec2 Screen;
+    eng::EdgeInsets Safe;
+};
+
+const Shape SHAPES[] = {
+    {"phone 540x960", {540, 960}, {}},
+    {"phone 1080x1920", {1080, 1920}, {}},
+    {"phone 19.5:9", {1080, 2340}, {}},
+    {"phone 20:9", {1080, 2400}, {}},
+    {"phone 1440x3200", {1440, 3200}, {}},
+    {"notch and home bar", {720, 1280}, {120, 0, 60, 0}},
+    {"tablet", {1536, 2048}, {}},
+    {"landscape 1280x720", {1280, 720}, {}},
+    {"landscape 800x600", {800, 600}, {}},
+    {"landscape 1920x1080", {1920, 1080}, {}},
+    {"landscape 2400x1080", {2400, 1080}, {}},
+    {"square", {1000, 1000}, {}},
+};
+
+constexpr float EPS = 0.5f;  // pixels
+// A generous average advance of the interface font, in ems.
+constexpr float FONT_ADVANCE = 0.55f;
+
+bool Inside(const Rect& r, const Rect& area) {
+    return r.x >= area.x - EPS && r.y >= area.y - EPS && r.x + r.width <= area.x + area.width + EPS &&
+           r.y + r.height <= area.y + area.height + EPS;
+}
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width - EPS && b.x < a.x + a.width - EPS && a.y < b.y + b.height - EPS &&
+           b.y < a.y + a.height - EPS;
+}
+std::string Show(const Rect& r) {
+    return "[" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " +
+           std::to_string(int(r.x + r.width)) + "," + std::to_string(int(r.y + r.height)) + "]";
+}
+
+class Layout : public GameFixture {
+protected:
+    void Open(const Shape& shape) {
+        Restart();
+        World().SetScreenSize(shape.Screen);
+        World().SetSafeArea(shape.Safe);
+        StartAt(0);
+        Settle();
+    }
+    void Settle() { Seconds(1.2); }
+
+    Rect SafePixels() const {
+        eng::EdgeInsets s = _app->World().SafeArea();
+        Vec2 size = _app->World().ScreenSize();
+        return {s.Left, s.Top, size.x - s.Left - s.Right, size.y - s.Top - s.Bottom};
+    }
+    eng::UIRoot& Root() { return *World().FindObjectOfType<eng::UIRoot>(); }
+
+    // The boards' walls, goals and the pets' landing spots, on the screen.
+    Rect BoardsOnScreen() {
+        eng::Camera* camera = World().MainCamera();
+        Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        const float x0 = BOARD_MIN_X - 0.5f, x1 = MIRROR_OFFSET_X - x0;
+        const float landing = LEFT_GOAL_X + 1.5f + 1.0f;  // the left pet's far end after its jump
+        for (float x : {x0, x1, landing, MIRROR_OFFSET_X - landing})
+            for (float z : {BOARD_MIN_Z - 0.5f, BOARD_MAX_Z + 0.5f})
+                for (float y : {0.0f, 0.5f}) {
+                    eng::Vec3 s = camera->WorldToScreenPoint({x, y, z});
+                    lo = glm::min(lo, Vec2(s.x, s.y));
+                    hi = glm::max(hi, Vec2(s.x, s.y));
+                }
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
+
+    // A popup may lie over the boards; the bars never do.
+    void Check(const std::string& step, bool popup = true) {
+        SCOPED_TRACE(step);
+        Vec2 screen = World().ScreenSize();
+        Rect visible{0, 0, screen.x, screen.y};
+        Rect safe = SafePixels();
+        std::vector<std::pair<std::string, Rect>> shown;
+        for (eng::UIButton* button : World().FindObjectsOfType<eng::UIButton>()) {
+            eng::Widget* widget = button->HitWidget();
+            if (!widget || !button->GetObject().ActiveInHierarchy()) continue;
+            const std::string& name = button->GetObject().Name;
+            Rect r = widget->ScreenRect();
+            if (ButtonShown(World(), *button)) {
+                EXPECT_TRUE(Inside(r, safe)) << name << " " << Show(r) << " sticks out of the safe area";
+                shown.emplace_back(name, r);
+            } else if (!eng::MeantShown(button->GetObject())) {
+                EXPECT_FALSE(Overlap(r, visible)) << name << " " << Show(r) << " peeks in while hidden";
+            }
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(Overlap(shown[i].second, shown[j].second))
+                    << shown[i].first << " overlaps " << shown[j].first;
+
+        std::vector<eng::Widget*> widgets;
+        for (eng::UIRoot* root : World().System<eng::UISystem>().Roots())
+            root->GetObject().GetComponentsInChildren<eng::Widget>(widgets, false);
+        for (eng::Widget* w : widgets) {
+            if (!w->IsActiveAndEnabled() || !eng::MeantShown(w->GetObject())) continue;
+            if (w->GetObject().Name == "Card") {
+                EXPECT_TRUE(Inside(w->ScreenRect(), safe))
+                    << w->GetObject().Parent()->Name << " card " << Show(w->ScreenRect());
+            }
+            auto* label = dynamic_cast<eng::UILabel*>(w);
+            if (label && label->Font != eng::UILabel::ICON_FONT && !label->Text.empty()) {
+                EXPECT_LE(FONT_ADVANCE * label->FontSize * label->Text.size(), label->Width)
+                    << "\"" << label->Text << "\" does not fit its label";
+            }
+        }
+
+        Rect boards = BoardsOnScreen();
+        Rect area = layout::BoardAreaPixels(Root());
+        EXPECT_TRUE(Inside(boards, area)) << "boards " << Show(boards) << " outside " << Show(area);
+        float off = (boards.x + boards.width * 0.5f) - (area.x + area.width * 0.5f);
+        EXPECT_LE(std::abs(off), 0.02f * screen.x) << "boards off-centre by " << off << " px";
+        if (!Root().IsWide()) {
+            EXPECT_GE(boards.width, 0.94f * safe.width) << "boards span " << boards.width << " px";
+        }
+        for (const auto& [name, r] : shown) {
+            if (!popup) {
+                EXPECT_FALSE(Overlap(r, boards)) << name << " covers the boards";
+            }
+        }
+    }
+};
+
+TEST_F(Layout, EveryStepHoldsAtEveryScreenShape) {
+    for (const Shape& shape : SHAPES) {
+        SCOPED_TRACE(shape.Name);
+        Open(shape);
+        ASSERT_TRUE(Ui()->Help->ActiveSelf());
+        Check("title", false);
+
+        Pointer().Tap(0);
+        Settle();
+        ASSERT_FALSE(Ui()->Help->ActiveSelf());
+        Check("play", false);
+
+        ASSERT_GE(Pointer().DragSolution(false), 0);
+        ASSERT_GE(Pointer().DragSolution(true), 0);
+        for (int i = 0; i < 600 && !Ui()->GameClear->ActiveSelf(); ++i) Frames(1);
+        ASSERT_TRUE(Ui()->GameClear->ActiveSelf());
+        Settle();
+        Check("clear panel");
+
+        Open(shape);
+        ASSERT_TRUE(Pointer().Click("SkinButton"));
+        Settle();
+        ASSERT_TRUE(Ui()->Skin->ActiveSelf());
+        Check("skin screen");
+
+        Open(shape);
+        World().QueuePause(true);
+        Frames(1);
+        _platform.AdvanceWallClock(37 * 60.0);
+        World().QueuePause(false);
+        Frames(1);
+        Settle();
+        ASSERT_TRUE(Ui()->DailyReward->ActiveSelf());
+        Check("daily panel");
+    }
+}
+
+}  // namespace
+}  // namespace game
