@@ -5,12 +5,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/fx/ParticlePresets.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/IgnoreTweenEffected.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UIRoot.h"
 #include "game/board/GameController.h"
+#include "game/board/model/BoardGeometry.h"
 #include "game/progress/ClaimDailyRewardButton.h"
 #include "game/progress/DailyRewardLabel.h"
 #include "game/progress/FreeCoinButton.h"
@@ -63,6 +65,10 @@ constexpr int DEPTH_HUD = 10;
 constexpr int DEPTH_CONTROLS = 20;
 constexpr int DEPTH_POPUP = 50;
 constexpr int DEPTH_TOKENS = 90;
+// A press this close to a block's outline picks it: a third of a cell, or 8 layout units of the
+// screen's smaller side, whichever is larger.
+constexpr float TOUCH_SLOP_CELLS = 1.0f / 3.0f;
+constexpr float TOUCH_SLOP_LAYOUT_UNITS = 8.0f;
 // A popup's shade: larger than any screen in layout units.
 constexpr float BACKDROP = 8000.0f;
 
@@ -393,6 +399,10 @@ void BuildEffects(eng::World& world, UIController& ui) {
 void BuildGameScene(eng::World& world) {
     BuildPersistentControllers(world);
     eng::Object* camera = BuildMainCamera(world);
+    // Touch that forgives: a press just beside a block still takes it.
+    auto& physics = world.System<eng::Physics>();
+    physics.PickSlopWorld = TOUCH_SLOP_CELLS * CELL_SIZE;
+    physics.PickSlopScreenShare = TOUCH_SLOP_LAYOUT_UNITS / eng::UIRoot::LAYOUT_WIDTH;
 
     eng::Object* root = world.CreateObject("Root");
     eng::Object* rootR = world.CreateObject("RootR");

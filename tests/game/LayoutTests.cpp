@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "engine/core/Camera.h"
+#include "engine/physics/BoxBody.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/UIDock.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISystem.h"
+#include "game/board/Player.h"
 #include "game/board/model/BoardGeometry.h"
 #include "scenes/LayoutState.h"
 #include "scenes/ScreenLayout.h"
@@ -188,6 +191,72 @@ TEST_F(Layout, EveryStepHoldsAtEveryScreenShape) {
         Settle();
         ASSERT_TRUE(Ui()->DailyReward->ActiveSelf());
         Check("daily panel");
+    }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class Touch : public GameFixture {
+protected:
+    eng::Object* PickedBy(eng::Vec3 world) {
+        Pointer().Press(Pointer().ScreenOf(world));
+        eng::Object* picked = World().PointerTarget();
+        Pointer().Release();
+        Frames(30);
+        return picked;
+    }
+    eng::Bounds BodyOf(int i) { return Entry(i)->GetComponent<eng::BoxBody>()->WorldBounds(); }
+    // Somewhere on the left board at the block tops' height that is a free cell's centre.
+    bool FreeCell(eng::Vec3& out) {
+        for (int c = 0; c < BOARD_COLUMNS; ++c)
+            for (int r = 0; r < BOARD_ROWS; ++r) {
+                eng::Vec3 p{ColumnCentreX(c), 0.7f, RowCentreZ(r)};
+                bool taken = false;
+                for (size_t i = 0; i < Controller()->AdditionBlockList.size(); ++i) {
+                    eng::Bounds b = BodyOf(static_cast<int>(i));
+                    taken |= p.x > b.Min.x - 0.45f && p.x < b.Max.x + 0.45f && p.z > b.Min.z - 0.45f &&
+                             p.z < b.Max.z + 0.45f;
+                }
+                if (!taken) {
+                    out = p;
+                    return true;
+                }
+            }
+        return false;
+    }
+};
+
+TEST_F(Touch, APressBesideABlockTakesItAndOneOnAPetsHeadTakesThePet) {
+    StartAt(0);
+    // Just beside a block's face, in a free cell: the block.
+    int tried = 0;
+    for (size_t i = 0; i < Controller()->AdditionBlockList.size() && tried == 0; ++i) {
+        eng::Bounds b = BodyOf(static_cast<int>(i));
+        if (b.Min.x > MIRROR_PLANE_X) continue;  // the left board's
+        eng::Vec3 beside{b.Max.x + 0.2f, b.Max.y, (b.Min.z + b.Max.z) * 0.5f};
+        auto& physics = World().System<eng::Physics>();
+        float slop = physics.PickSlopWorld, share = physics.PickSlopScreenShare;
+        physics.PickSlopWorld = physics.PickSlopScreenShare = 0.0f;
+        eng::Object* strict = PickedBy(beside);
+        physics.PickSlopWorld = slop;
+        physics.PickSlopScreenShare = share;
+        if (strict) continue;  // another block there
+        ++tried;
+        EXPECT_EQ(PickedBy(beside), Entry(static_cast<int>(i))) << "block " << i;
+    }
+    EXPECT_EQ(tried, 1) << "no block of level 1 has a free side";
+
+    eng::Vec3 free;
+    ASSERT_TRUE(FreeCell(free));
+    EXPECT_EQ(PickedBy(free), nullptr) << "half a cell from every block is too far";
+
+    for (int i = 0; i < static_cast<int>(Controller()->AdditionBlockList.size()); ++i) {
+        if (!Entry(i)->GetComponent<Player>()) continue;
+        EXPECT_EQ(PickedBy(Entry(i)->Position() + eng::Vec3(0, 1.9f, 0)), Entry(i)) << "the pet's head";
     }
 }
 
