@@ -29,8 +29,9 @@ constexpr float BLOCK_HEIGHT = 0.6f;
 constexpr float PET_SCALE = 1.45f;
 constexpr float BODY_BOTTOM = -0.3f, BODY_TOP = 0.7f;  // holds the cast's start point strictly inside
 constexpr float ACROSS = 1.0f;
-constexpr float PET_REACH_TOP = 2.8f;  // the tip of a party hat above the block's base  // bodies fill their
-                                       // cells: every face lies on a grid line
+constexpr float PET_REACH_TOP = 2.8f;    // the tip of a party hat above the block's base
+constexpr float PET_REACH_WIDTH = 1.2f;  // the head with its ears  // bodies fill their
+                                         // cells: every face lies on a grid line
 
 // Bodies are exactly cell-long along the axis, so a neighbour's face is a grid line.
 void AddBody(eng::Object& o, eng::Vec3 size, int layer) {
@@ -88,7 +89,7 @@ eng::Template PetTemplate(const char* name, Block::BlockType type, Player::Playe
                 // A press on the pet's head, ears or hat picks its block.
                 auto* reach = o.AddComponent<eng::PickExtent>();
                 reach->Center = eng::Vec3(0, PET_REACH_TOP * 0.5f, 0);
-                reach->Size = eng::Vec3(2.0f, PET_REACH_TOP, ACROSS);
+                reach->Size = eng::Vec3(PET_REACH_WIDTH, PET_REACH_TOP, ACROSS);
                 auto* player = o.AddComponent<Player>();
                 player->Type = side;
                 // The pet rides in the middle of its block; the pivot carries the celebration tweens.

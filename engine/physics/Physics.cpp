@@ -135,21 +135,22 @@ bool TakesPointer(const Object& object) {
     return false;
 }
 
-// The body's bounds grown by a pick extent on its object.
-Bounds PickBounds(const BoxBody& body, const Bounds& own) {
+// The world box of a pick extent on the body's object; false when it has none.
+bool ExtentBounds(const BoxBody& body, Bounds& out) {
     const auto* extent = body.GetObject().GetComponent<PickExtent>();
-    if (!extent || !extent->IsActiveAndEnabled()) return own;
-    Bounds b = own;
+    if (!extent || !extent->IsActiveAndEnabled()) return false;
     Mat4 m = body.GetObject().WorldMatrix();
+    out.Min = Vec3(INFINITY);
+    out.Max = Vec3(-INFINITY);
     for (int i = 0; i < 8; ++i) {
         Vec3 corner =
             extent->Center + extent->Size * 0.5f *
                                  Vec3((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
         Vec3 p = Vec3(m * Vec4(corner, 1.0f));
-        b.Min = glm::min(b.Min, p);
-        b.Max = glm::max(b.Max, p);
+        out.Min = glm::min(out.Min, p);
+        out.Max = glm::max(out.Max, p);
     }
-    return b;
+    return true;
 }
 
 }  // namespace
@@ -169,7 +170,12 @@ Object* Physics::Pick(Vec2 screen) {
         Object& object = body->GetObject();
         if (!TakesPointer(object)) continue;
         float tEnter;
-        if (ray.Enters(PickBounds(*body, BoundsAt(i)), camera->Far, tEnter) && tEnter < best) {
+        if (ray.Enters(BoundsAt(i), camera->Far, tEnter) && tEnter < best) {
+            best = tEnter;
+            found = &object;
+        }
+        Bounds extent;
+        if (ExtentBounds(*body, extent) && ray.Enters(extent, camera->Far, tEnter) && tEnter < best) {
             best = tEnter;
             found = &object;
         }
