@@ -54,17 +54,21 @@ eng::Object* PointerDriver::Entry(int index) const {
 }
 
 eng::Vec2 PointerDriver::PressPoint(eng::Object& object) const {
-    // On the top of the block, where a finger would touch it: its middle, or where a pet's head in
-    // front leaves it to be seen.
+    // On the top of the block, where a finger would touch it: its middle, or else the first spot
+    // (along it, then across) that no pet's head in front hides.
     auto* block = object.GetComponent<Block>();
-    float half = block ? std::max(0.0f, block->Width * 0.5f - 0.3f) : 0.0f;
-    eng::Vec3 along = block && block->SlidesAlongZ() ? eng::Vec3(0, 0, 1) : eng::Vec3(1, 0, 0);
+    bool alongZ = block && block->SlidesAlongZ();
+    float half = block ? std::max(0.0f, block->Width * 0.5f - 0.2f) : 0.0f;
+    eng::Vec3 along = alongZ ? eng::Vec3(0, 0, 1) : eng::Vec3(1, 0, 0);
+    eng::Vec3 across = alongZ ? eng::Vec3(1, 0, 0) : eng::Vec3(0, 0, 1);
     eng::Vec3 top = object.Position() + eng::Vec3(0, 0.6f, 0);
     eng::Physics* physics = _world.FindSystem<eng::Physics>();
-    for (float t : {0.0f, 1.0f, -1.0f, 0.5f, -0.5f}) {
-        eng::Vec2 at = ScreenOf(top + along * (half * t));
-        if (!physics || physics->Pick(at) == &object) return at;
-    }
+    if (!physics) return ScreenOf(top);
+    for (float side : {0.0f, -0.3f, 0.3f})
+        for (float t : {0.0f, 1.0f, -1.0f, 0.5f, -0.5f}) {
+            eng::Vec2 at = ScreenOf(top + along * (half * t) + across * side);
+            if (physics->Pick(at) == &object) return at;
+        }
     return ScreenOf(top);
 }
 

@@ -30,7 +30,8 @@ constexpr float PET_SCALE = 1.45f;
 constexpr float BODY_BOTTOM = -0.3f, BODY_TOP = 0.7f;  // holds the cast's start point strictly inside
 constexpr float ACROSS = 1.0f;
 constexpr float PET_REACH_TOP = 2.8f;    // the tip of a party hat above the block's base
-constexpr float PET_REACH_WIDTH = 1.2f;  // the head with its ears  // bodies fill their
+constexpr float PET_REACH_WIDTH = 1.1f;  // the head with its ears
+constexpr float PET_REACH_DEPTH = 0.9f;  // bodies fill their
                                          // cells: every face lies on a grid line
 
 // Bodies are exactly cell-long along the axis, so a neighbour's face is a grid line.
@@ -88,8 +89,8 @@ eng::Template PetTemplate(const char* name, Block::BlockType type, Player::Playe
                         BLOCK_HEIGHT * 0.5f);
                 // A press on the pet's head, ears or hat picks its block.
                 auto* reach = o.AddComponent<eng::PickExtent>();
-                reach->Center = eng::Vec3(0, PET_REACH_TOP * 0.5f, 0);
-                reach->Size = eng::Vec3(PET_REACH_WIDTH, PET_REACH_TOP, ACROSS);
+                reach->Center = eng::Vec3(0, (BODY_TOP + PET_REACH_TOP) * 0.5f, 0);
+                reach->Size = eng::Vec3(PET_REACH_WIDTH, PET_REACH_TOP - BODY_TOP, PET_REACH_DEPTH);
                 auto* player = o.AddComponent<Player>();
                 player->Type = side;
                 // The pet rides in the middle of its block; the pivot carries the celebration tweens.
@@ -221,9 +222,9 @@ void BuildBoardFrame(eng::Object& root, bool right) {
 eng::Object* BuildMainCamera(eng::World& world) {
     eng::Object* object = world.CreateObject("Main Camera");
     object->Tag = "MainCamera";
-    // Board content spans x 3..20 and z -1..6 in world units; its centre sits at the drag depth (20),
-    // so a block moves as far as the finger does.
-    const eng::Vec3 centre(11.5f, 0.0f, 2.5f);
+    // Board content spans x 3..22.5 (the right pet lands beyond its board's exit) and z -1..6 in
+    // world units; its centre sits at the drag depth (20), so a block moves as far as the finger does.
+    const eng::Vec3 centre(12.75f, 0.0f, 2.5f);
     const float pitch = glm::radians(62.0f);
     const float distance = 20.0f;
     // From the +z side, so screen right is world +x: the left board's exit shows on its right.

@@ -20,7 +20,7 @@ public:
     // World box that must be seen whole: both boards' walls, the goals and the landing spots, up to
     // the blocks' tops (the pets may stand into the bars, as they do at the edges of a toy box).
     eng::Vec3 BoundsMin{3.0f, 0.0f, -1.0f};
-    eng::Vec3 BoundsMax{20.0f, 0.6f, 6.0f};
+    eng::Vec3 BoundsMax{22.5f, 0.6f, 6.0f};
     // Distance along the view to the boards' centre: the drag depth.
     float Depth = 20.0f;
     // The layout root whose bars the boards are framed between; the whole screen without one.

@@ -89,9 +89,13 @@ protected:
     Rect BoardsOnScreen() {
         eng::Camera* camera = World().MainCamera();
         Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-        const float x0 = BOARD_MIN_X - 0.5f, x1 = MIRROR_OFFSET_X - x0;
-        const float landing = LEFT_GOAL_X + 1.5f + 1.0f;  // the left pet's far end after its jump
-        for (float x : {x0, x1, landing, MIRROR_OFFSET_X - landing})
+        // The left board's closed wall; the far ends of the pets after their jumps out of the exits
+        // (the right board is the left one mirrored: its data x becomes MIRROR_OFFSET_X - x).
+        const float wall = BOARD_MIN_X - 0.5f;
+        const float leftLanding = LEFT_GOAL_X + Player::GOAL_JUMP + 1.0f;
+        const float rightLanding = MIRROR_OFFSET_X - (RIGHT_GOAL_X - Player::GOAL_JUMP - 1.0f);
+        const float rightStopper = MIRROR_OFFSET_X - (RIGHT_STOPPER_X - 0.5f);
+        for (float x : {wall, leftLanding, rightLanding, rightStopper})
             for (float z : {BOARD_MIN_Z - 0.5f, BOARD_MAX_Z + 0.5f})
                 for (float y : {0.0f, 0.5f}) {
                     eng::Vec3 s = camera->WorldToScreenPoint({x, y, z});
@@ -234,19 +238,26 @@ TEST_F(Touch, APressBesideABlockTakesItAndOneOnAPetsHeadTakesThePet) {
     StartAt(0);
     // Just beside a block's face, in a free cell: the block.
     int tried = 0;
+    auto& physics = World().System<eng::Physics>();
+    const float slop = physics.PickSlopWorld, share = physics.PickSlopScreenShare;
     for (size_t i = 0; i < Controller()->AdditionBlockList.size() && tried == 0; ++i) {
         eng::Bounds b = BodyOf(static_cast<int>(i));
-        if (b.Min.x > MIRROR_PLANE_X) continue;  // the left board's
-        eng::Vec3 beside{b.Max.x + 0.2f, b.Max.y, (b.Min.z + b.Max.z) * 0.5f};
-        auto& physics = World().System<eng::Physics>();
-        float slop = physics.PickSlopWorld, share = physics.PickSlopScreenShare;
-        physics.PickSlopWorld = physics.PickSlopScreenShare = 0.0f;
-        eng::Object* strict = PickedBy(beside);
-        physics.PickSlopWorld = slop;
-        physics.PickSlopScreenShare = share;
-        if (strict) continue;  // another block there
-        ++tried;
-        EXPECT_EQ(PickedBy(beside), Entry(static_cast<int>(i))) << "block " << i;
+        if (b.Min.x > MIRROR_PLANE_X || Entry(static_cast<int>(i))->GetComponent<Player>()) continue;
+        eng::Vec3 mid = (b.Min + b.Max) * 0.5f;
+        const eng::Vec3 sides[] = {{b.Max.x + 0.2f, b.Max.y, mid.z},
+                                   {b.Min.x - 0.2f, b.Max.y, mid.z},
+                                   {mid.x, b.Max.y, b.Max.z + 0.2f},
+                                   {mid.x, b.Max.y, b.Min.z - 0.2f}};
+        for (const eng::Vec3& beside : sides) {
+            physics.PickSlopWorld = physics.PickSlopScreenShare = 0.0f;
+            eng::Object* strict = PickedBy(beside);
+            physics.PickSlopWorld = slop;
+            physics.PickSlopScreenShare = share;
+            if (strict) continue;  // another object there
+            ++tried;
+            EXPECT_EQ(PickedBy(beside), Entry(static_cast<int>(i))) << "block " << i;
+            break;
+        }
     }
     EXPECT_EQ(tried, 1) << "no block of level 1 has a free side";
 
