@@ -29,6 +29,7 @@ constexpr float BLOCK_HEIGHT = 0.6f;
 constexpr float PET_SCALE = 1.45f;
 constexpr float BODY_BOTTOM = -0.3f, BODY_TOP = 0.7f;  // holds the cast's start point strictly inside
 constexpr float ACROSS = 1.0f;
+constexpr float GOAL_PAD_LIFT = 0.03f;
 constexpr float PET_REACH_TOP = 2.8f;    // the tip of a party hat above the block's base
 constexpr float PET_REACH_WIDTH = 1.1f;  // the head with its ears
 constexpr float PET_REACH_DEPTH = 0.9f;  // bodies fill their
@@ -188,7 +189,8 @@ void BuildBoardFrame(eng::Object& root, bool right) {
     float goalX = right ? RIGHT_GOAL_X : LEFT_GOAL_X;
     float stopperFace = right ? RIGHT_STOPPER_X : LEFT_STOPPER_X;
     float sign = right ? -1.0f : 1.0f;
-    eng::Object* pad = Slab(root, "GoalPad", {goalX, -0.1f, EXIT_ROW_Z}, {1.0f, 0, 1.2f},
+    // Its top a little above the tray's, so the two never fight over the same depth.
+    eng::Object* pad = Slab(root, "GoalPad", {goalX, -0.1f + GOAL_PAD_LIFT, EXIT_ROW_Z}, {1.0f, 0, 1.2f},
                             BoardPalette::Goal(), LAYER_DEFAULT, 0.24f, false);
     pad->GetComponent<eng::MeshRenderer>()->Emission = 0.25f;
     eng::Object* goal = root.CreateChild("Goal");
@@ -206,13 +208,14 @@ void BuildBoardFrame(eng::Object& root, bool right) {
     eng::Object* stopper = Slab(root, "Stopper", {stopperFace + sign * 0.25f, 0, EXIT_ROW_Z}, {0.5f, 0, 1.6f},
                                 border, LAYER_BORDER, 0.5f, true);
     (void)stopper;
-    // An arrow on the floor of the goal pointing out of the board.
+    // An arrow lying on the goal pad, pointing out of the board: the cone is laid flat (its point
+    // toward +z), then turned about the vertical to point along the exit.
     eng::Object* arrow = root.CreateChild("GoalArrow");
-    arrow->SetLocalPosition({goalX, 0.03f, EXIT_ROW_Z});
+    arrow->SetLocalPosition({goalX, 0.02f + GOAL_PAD_LIFT + 0.04f, EXIT_ROW_Z});
     auto* mesh = arrow->AddComponent<eng::MeshRenderer>();
     mesh->Shape = eng::MeshShape::Cone;
-    mesh->Size = {0.5f, 0.5f, 0.08f};
-    mesh->Rotation = glm::angleAxis(glm::radians(-90.0f * sign), eng::Vec3(0, 0, 1)) *
+    mesh->Size = {0.6f, 0.6f, 0.06f};
+    mesh->Rotation = glm::angleAxis(glm::radians(90.0f * sign), eng::Vec3(0, 1, 0)) *
                      glm::angleAxis(glm::radians(90.0f), eng::Vec3(1, 0, 0));
     mesh->Tint = eng::Color::White();
     mesh->Emission = 0.4f;

@@ -93,6 +93,13 @@ void BuildPersistentControllers(eng::World& world) {
 eng::Object* ToggleButton(eng::Object& parent, const char* name, const char* icon, Vec2 at) {
     eng::Object* o =
         Button(parent, name, "ToggleOn", at, {96, 96}, Colors::Secondary(), DEPTH_CONTROLS, icon);
+    // Off reads as off at a glance: the icon fades and a slash crosses it.
+    eng::UILabel* slash = Icon(*o, "Off", "ban", {0, 3}, 62, Rgb(235, 80, 90), DEPTH_CONTROLS + 2);
+    slash->GetObject().AddComponent<eng::IgnoreTweenEffected>();
+    auto* look = o->AddComponent<ToggleLook>();
+    look->OffSprite = "ToggleOff";
+    look->Slash = &slash->GetObject();
+    look->Icon = o->FindChild("Icon")->GetComponent<eng::UILabel>();
     return o;
 }
 
@@ -166,13 +173,13 @@ void BuildTitleOverlay(eng::Object& root, UIController& ui) {
     // Above the skin button, in the band the play buttons take once play starts.
     eng::Object* hint = Dock(*help, "Hint", {0.5f, 0}, {0, 267});
     Sprite(*hint, "Back", "Pill", {0, 0}, {660, 110}, Rgb(255, 255, 255, 0.9f), DEPTH_CONTROLS, true);
-    Label(*hint, "Text", "Drag a block to free the pets!", {40, 0}, {520, 90}, 30, Colors::Ink(),
+    Label(*hint, "Text", "Drag a block to free the pets!", {45, 0}, {500, 90}, 30, Colors::Ink(),
           DEPTH_CONTROLS + 1);
     // The hand wiggles in the pill's left end, clear of the text.
-    eng::UILabel* hand = Icon(*hint, "Hand", "hand", {-280, 0}, 56, Colors::Primary(), DEPTH_CONTROLS + 1);
+    eng::UILabel* hand = Icon(*hint, "Hand", "hand", {-265, 0}, 56, Colors::Primary(), DEPTH_CONTROLS + 1);
     auto* wiggle = hand->GetObject().AddComponent<eng::TweenPosition>();
-    wiggle->From = Vec3(-294, 0, 0);
-    wiggle->To = Vec3(-270, 0, 0);
+    wiggle->From = Vec3(-277, 0, 0);
+    wiggle->To = Vec3(-253, 0, 0);
     wiggle->Duration = 0.55f;
     wiggle->Style = eng::TweenStyle::PingPong;
     wiggle->Method = eng::Ease::InOutQuad;

@@ -105,6 +105,17 @@ eng::Object* Button(eng::Object& parent, const std::string& name, const std::str
     return &o;
 }
 
+bool ToggleLook::IsOff() const {
+    auto* button = GetObject().GetComponent<eng::UIButton>();
+    return button && button->NormalSprite == OffSprite;
+}
+
+void ToggleLook::LateUpdate() {
+    bool off = IsOff();
+    if (Slash && Slash->ActiveSelf() != off) Slash->SetActive(off);
+    if (Icon) Icon->Tint.a = off ? OFF_ICON_ALPHA : 1.0f;
+}
+
 eng::Object* Dock(eng::Object& parent, const std::string& name, eng::Vec2 relative, eng::Vec2 offset) {
     eng::Object* o = parent.CreateChild(name);
     o->AddComponent<eng::UIDock>()->Place({relative, offset});

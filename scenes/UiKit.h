@@ -37,6 +37,18 @@ eng::UILabel* Icon(eng::Object& parent, const std::string& name, const std::stri
 eng::Object* Button(eng::Object& parent, const std::string& name, const std::string& sprite, eng::Vec2 at,
                     eng::Vec2 size, eng::Color tint, int depth, const std::string& icon = {},
                     const std::string& caption = {}, int fontSize = 34);
+// Shows a toggle's off state beyond its sunken sprite: a slash over a faded icon.
+class ToggleLook : public eng::Component {
+public:
+    std::string OffSprite;
+    eng::Object* Slash = nullptr;
+    eng::UILabel* Icon = nullptr;
+    static constexpr float OFF_ICON_ALPHA = 0.45f;
+
+    bool IsOff() const;
+    void LateUpdate() override;
+};
+
 // A node kept at a point of the layout root's safe area: `relative` 0..1 across and up it, plus
 // `offset` in layout units; a wide screen may put it elsewhere.
 eng::Object* Dock(eng::Object& parent, const std::string& name, eng::Vec2 relative, eng::Vec2 offset);
