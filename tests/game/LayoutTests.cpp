@@ -198,6 +198,22 @@ TEST_F(Layout, EveryStepHoldsAtEveryScreenShape) {
     }
 }
 
+TEST_F(Layout, AWindowResizedLiveIsReLaidWithinAFrame) {
+    Open(SHAPES[0]);
+    for (const Shape& shape : {SHAPES[7], SHAPES[3], SHAPES[11], SHAPES[0]}) {
+        World().SetScreenSize(shape.Screen);
+        Frames(1);
+        Check(std::string("title, resized to ") + shape.Name, false);
+    }
+    Pointer().Tap(0);
+    Settle();
+    for (const Shape& shape : {SHAPES[10], SHAPES[1]}) {
+        World().SetScreenSize(shape.Screen);
+        Frames(1);
+        Check(std::string("play, resized to ") + shape.Name, false);
+    }
+}
+
 }  // namespace
 }  // namespace game
 
