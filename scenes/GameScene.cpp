@@ -46,7 +46,9 @@
 #include "scenes/ParContent.h"
 #include "scenes/PluginOverlay.h"
 #include "scenes/SceneAudio.h"
+#include "scenes/ScreenLayout.h"
 #include "scenes/SkinCatalog.h"
+#include "scenes/StageInView.h"
 #include "scenes/UiKit.h"
 
 namespace game {
@@ -313,27 +315,34 @@ void BuildDailyReward(eng::Object& root, UIController& ui, eng::Object& coinIcon
 }
 
 void BuildSkinScreen(eng::World& world, eng::Object& root, eng::Object& camera, UIController& ui) {
-    // The card fills the lower part of the safe area, its buttons inside its top edge; the 3D stage
-    // shows the pets above it.
-    eng::Object* panel = Dock(root, "Skin", SAFE_CENTRE, SAFE_CENTRE);
+    // The card stands on the safe area's bottom edge (over the title's buttons), its buttons inside
+    // its top edge; the 3D stage shows the pets in the space above it.
+    eng::Object* panel = Dock(root, "Skin", {0.5f, 0}, {0, 0});
     panel->SetActive(false);
     ui.Skin = panel;
-    eng::UISprite* card =
-        Sprite(*panel, "Card", "Panel", {0, -310}, {720, 700}, Colors::Cream(), DEPTH_POPUP + 1, true);
+    const float cardTop = layout::SKIN_CARD_TOP;
+    // A sheet under the card, from below the screen's bottom to just above the card, across the
+    // whole screen: what the title showed there stays out of sight and out of reach.
+    eng::UISprite* sheet = Sprite(*panel, "Sheet", "White", {0, cardTop + 12}, {BACKDROP, 2000},
+                                  Rgb(244, 232, 218, 0.97f), DEPTH_POPUP);
+    sheet->Pivot = {0.5f, 1.0f};
+    sheet->BlocksPointer = true;
+    eng::UISprite* card = Sprite(*panel, "Card", "Panel", {0, cardTop - 350}, {720, 700}, Colors::Cream(),
+                                 DEPTH_POPUP + 1, true);
     card->BlocksPointer = true;
-    Label(*panel, "Title", "Pets", {0, -20}, {300, 80}, 50, Colors::Ink(), DEPTH_POPUP + 2);
-    Button(*panel, "SkinBackButton", "Button", {-290, -20}, {100, 100}, Colors::Secondary(), DEPTH_POPUP + 3,
-           "back")
+    Label(*panel, "Title", "Pets", {0, cardTop - 60}, {300, 80}, 50, Colors::Ink(), DEPTH_POPUP + 2);
+    Button(*panel, "SkinBackButton", "Button", {-290, cardTop - 60}, {100, 100}, Colors::Secondary(),
+           DEPTH_POPUP + 3, "back")
         ->AddComponent<SkinBackButton>();
-    Button(*panel, "FreeCoinButton", "Button", {222, -20}, {220, 96}, Colors::Accent(), DEPTH_POPUP + 3,
-           "film", "+100", 34)
+    Button(*panel, "FreeCoinButton", "Button", {222, cardTop - 60}, {220, 96}, Colors::Accent(),
+           DEPTH_POPUP + 3, "film", "+100", 34)
         ->AddComponent<FreeCoinButton>();
 
     eng::Object* controllerObject = world.CreateObject("SkinController");
     controllerObject->SetActive(false);
     auto* skins = controllerObject->AddComponent<SkinController>();
 
-    eng::Object* grid = Node(*panel, "Grid", {0, -295});
+    eng::Object* grid = Node(*panel, "Grid", {0, cardTop - 335});
     for (int id = 0; id < SKIN_COUNT; ++id) {
         Vec2 at{-170.0f + 170.0f * static_cast<float>(id % 3), 145.0f - 145.0f * static_cast<float>(id / 3)};
         eng::UISprite* frame = Sprite(*grid, "Frame" + std::to_string(id), "RoundedRect", at, {158, 138},
@@ -360,7 +369,7 @@ void BuildSkinScreen(eng::World& world, eng::Object& root, eng::Object& camera, 
         WithSprites<SkinItemButton>(*item, "SkinItem", "SkinItemSelected");
     }
 
-    eng::Object* unlock = Button(*panel, "UnlockRandomButton", "Button", {0, -585}, {420, 110},
+    eng::Object* unlock = Button(*panel, "UnlockRandomButton", "Button", {0, cardTop - 625}, {420, 110},
                                  Colors::Primary(), DEPTH_POPUP + 3, "gem", "Unlock 600", 40);
     auto* unlockButton = unlock->AddComponent<UnlockRandomButton>();
     unlockButton->Cost = 600;
@@ -371,6 +380,7 @@ void BuildSkinScreen(eng::World& world, eng::Object& root, eng::Object& camera, 
     eng::Object* stage = camera.CreateChild("Skin3D");
     stage->SetActive(false);
     stage->SetLocalPosition(Vec3(0.0f, 2.4f, -11.0f));
+    stage->AddComponent<StageInView>()->Root = &root;
     stage->SetLocalRotation(glm::angleAxis(glm::radians(180.0f), Vec3(0, 1, 0)) *
                             glm::angleAxis(glm::radians(-12.0f), Vec3(1, 0, 0)));
     ui.Skin3D = stage;

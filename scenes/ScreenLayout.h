@@ -15,6 +15,9 @@ inline constexpr float BOTTOM_BAND = 340.0f;
 // Kept clear around the boards, so a wall never touches a bar or the screen's edge.
 inline constexpr float BOARD_MARGIN = 8.0f;
 
+// Layout units from the safe area's bottom to the top of the skin screen's card.
+inline constexpr float SKIN_CARD_TOP = 708.0f;
+
 // The rectangle the boards are framed in, in the root's layout units (y up, centred).
 inline eng::Rect BoardArea(const eng::UIRoot& root) {
     eng::Rect safe = root.SafeRect();
@@ -30,6 +33,14 @@ inline eng::Rect BoardAreaPixels(const eng::UIRoot& root) {
     eng::Vec2 topLeft = root.LayoutToScreen({a.x, a.y + a.height});
     float scale = root.PixelScale();
     return {topLeft.x, topLeft.y, a.width * scale, a.height * scale};
+}
+
+// Where the skin screen's 3D stage shows: above the card, below the HUD.
+inline eng::Rect StageArea(const eng::UIRoot& root) {
+    eng::Rect safe = root.SafeRect();
+    float top = root.IsWide() ? TOP_BAND_WIDE : TOP_BAND_TALL - 110.0f;  // no settings row over it
+    float y0 = safe.y + SKIN_CARD_TOP, y1 = safe.y + safe.height - top;
+    return {safe.x, y0, safe.width, std::max(1.0f, y1 - y0)};
 }
 
 }  // namespace game::layout
