@@ -55,5 +55,5 @@ for entry in "${SHAPES[@]}"; do
   [ "$name" = "$size" ] || label="$name $size"
   tiles+=(-label "$label title" "$WORK/$file-title.png" -label "$label skins" "$WORK/$file-skins.png")
 done
-montage "${tiles[@]}" -geometry 360x360+8+8 -tile 6x -background '#f4f1ec' -font DejaVu-Sans -pointsize 16 "$SHEET"
+montage "${tiles[@]}" -geometry 320x320+8+8 -depth 8 -tile 6x -background '#f4f1ec' -font DejaVu-Sans -pointsize 16 "$SHEET"
 echo "wrote $SHEET"
