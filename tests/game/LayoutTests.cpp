@@ -13,6 +13,8 @@
 #include "engine/core/Camera.h"
 #include "engine/physics/BoxBody.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/TweenPosition.h"
 #include "engine/ui/UIDock.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIRoot.h"
@@ -211,6 +213,57 @@ TEST_F(Layout, AWindowResizedLiveIsReLaidWithinAFrame) {
         World().SetScreenSize(shape.Screen);
         Frames(1);
         Check(std::string("play, resized to ") + shape.Name, false);
+    }
+}
+
+TEST_F(Layout, TheGoalPadSitsAboveTheTrayItsArrowLiesFlatAlongTheExitAndTheHandClearsTheText) {
+    StartAt(0);
+    auto top = [](eng::Object& o) {
+        auto* mesh = o.GetComponent<eng::MeshRenderer>();
+        return o.Position().y + mesh->Offset.y + mesh->Size.y * 0.5f;
+    };
+    for (eng::Object* board : {Controller()->Root, Controller()->RootR}) {
+        SCOPED_TRACE(board->Name);
+        EXPECT_GT(top(*board->FindChild("GoalPad")), top(*board->FindChild("Tray")) + 0.01f);
+        eng::Object* arrow = board->FindChild("GoalArrow");
+        auto* mesh = arrow->GetComponent<eng::MeshRenderer>();
+        eng::Mat4 m = arrow->WorldMatrix() * glm::mat4_cast(mesh->Rotation);
+        eng::Vec3 point = glm::normalize(eng::Vec3(m * eng::Vec4(0, 1, 0, 0)));  // the cone's tip
+        eng::Vec3 thin = glm::normalize(eng::Vec3(m * eng::Vec4(0, 0, 1, 0)));
+        EXPECT_GT(point.x, 0.99f) << "the arrow points out of the exit, to screen right";
+        EXPECT_GT(std::abs(thin.y), 0.99f) << "the arrow lies flat";
+        EXPECT_GT(arrow->Position().y - mesh->Size.z * 0.5f, top(*board->FindChild("GoalPad")) - 0.005f);
+    }
+
+    eng::Object* hint = Ui()->Help->FindChild("Hint");
+    auto* text = hint->FindChild("Text")->GetComponent<eng::UILabel>();
+    auto* hand = hint->FindChild("Hand")->GetComponent<eng::UILabel>();
+    auto* wiggle = hand->GetObject().GetComponent<eng::TweenPosition>();
+    Rect label = text->LayoutRect();
+    float textLeft = label.x + label.width * 0.5f - 0.5f * FONT_ADVANCE * text->FontSize * text->Text.size();
+    for (float f : {0.0f, 1.0f}) {
+        wiggle->Sample(f);
+        Rect r = hand->LayoutRect();
+        EXPECT_LT(r.x + r.width, textLeft) << "the hand reaches into the text";
+        EXPECT_GE(r.x, hint->FindChild("Back")->GetComponent<eng::Widget>()->LayoutRect().x);
+    }
+}
+
+TEST_F(Layout, AnOffToggleCarriesASlashOverAFadedIcon) {
+    StartAt(0);
+    Settle();
+    for (const char* name : {"MusicButton", "SoundButton", "VibrateButton"}) {
+        SCOPED_TRACE(name);
+        eng::Object* toggle = World().Find(name);
+        auto* button = toggle->GetComponent<eng::UIButton>();
+        for (int press = 0; press < 2; ++press) {
+            bool off = button->NormalSprite == "ToggleOff";
+            EXPECT_EQ(toggle->FindChild("Off")->ActiveSelf(), off);
+            EXPECT_EQ(toggle->FindChild("Icon")->GetComponent<eng::UILabel>()->Tint.a < 1.0f, off);
+            ASSERT_TRUE(Pointer().Click(name));
+            Frames(2);
+            EXPECT_NE(button->NormalSprite == "ToggleOff", off) << "a press flips the look";
+        }
     }
 }
 
