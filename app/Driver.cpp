@@ -35,6 +35,8 @@ public:
         game.InMemory = options.DataFolder.empty();
         game.QuietLog = true;
         _app = std::make_unique<GameApp>(_platform, game);
+        _app->World().SetScreenSize(options.Window);
+        _app->World().SetSafeArea(options.SafeArea);
         _pointer = std::make_unique<PointerDriver>(_app->World(), _platform);
     }
 

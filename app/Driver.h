@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
+
 namespace game {
 
 class GameApp;
@@ -14,6 +16,9 @@ struct DriverCommand;
 struct DriverOptions {
     std::string DataFolder;  // empty: saved data in memory
     bool Editor = false;
+    // The screen the headless game is laid out for, in pixels, and its safe-area insets.
+    eng::Vec2 Window{540, 960};
+    eng::EdgeInsets SafeArea;
 };
 
 // Exit status: 0 when every line ran, 1 when an expectation failed (the state is printed), 2 for a

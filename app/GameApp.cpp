@@ -25,6 +25,7 @@
 #include "game/services/GameSettings.h"
 #include "game/shell/UIController.h"
 #include "scenes/GameScene.h"
+#include "scenes/LayoutState.h"
 #include "scenes/NoticeOverlay.h"
 
 namespace game {
@@ -174,6 +175,7 @@ nlohmann::json GameApp::State() const {
         }
     }
     state["buttons"] = buttons;
+    AddLayoutState(world, state);
 
     state["dialog"] = nullptr;
     if (auto* dialogs = HeadlessDialogs()) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Camera.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/Widget.h"
@@ -53,14 +54,32 @@ eng::Object* PointerDriver::Entry(int index) const {
     return controller->AdditionBlockList[static_cast<size_t>(index)];
 }
 
+eng::Vec2 PointerDriver::PressPoint(eng::Object& object) const {
+    // On the top of the block, where a finger would touch it: its middle, or else the first spot
+    // (along it, then across) that no pet's head in front hides.
+    auto* block = object.GetComponent<Block>();
+    bool alongZ = block && block->SlidesAlongZ();
+    float half = block ? std::max(0.0f, block->Width * 0.5f - 0.2f) : 0.0f;
+    eng::Vec3 along = alongZ ? eng::Vec3(0, 0, 1) : eng::Vec3(1, 0, 0);
+    eng::Vec3 across = alongZ ? eng::Vec3(1, 0, 0) : eng::Vec3(0, 0, 1);
+    eng::Vec3 top = object.Position() + eng::Vec3(0, 0.6f, 0);
+    eng::Physics* physics = _world.FindSystem<eng::Physics>();
+    if (!physics) return ScreenOf(top);
+    for (float side : {0.0f, -0.3f, 0.3f})
+        for (float t : {0.0f, 1.0f, -1.0f, 0.5f, -0.5f}) {
+            eng::Vec2 at = ScreenOf(top + along * (half * t) + across * side);
+            if (physics->Pick(at) == &object) return at;
+        }
+    return ScreenOf(top);
+}
+
 bool PointerDriver::Drag(int index, float delta) {
     eng::Object* object = Entry(index);
     eng::Camera* camera = _world.MainCamera();
     if (!object || !camera) return false;
     auto* block = object->GetComponent<Block>();
     bool alongZ = block && block->SlidesAlongZ();
-    // Press on the top of the block, where a finger would touch it.
-    eng::Vec2 start = ScreenOf(object->Position() + eng::Vec3(0, 0.6f, 0));
+    eng::Vec2 start = PressPoint(*object);
     Press(start);
 
     // The block follows the pointer's world point at the drag depth. That point moves linearly with
@@ -84,7 +103,7 @@ bool PointerDriver::Drag(int index, float delta) {
 bool PointerDriver::Tap(int index) {
     eng::Object* object = Entry(index);
     if (!object) return false;
-    Press(ScreenOf(object->Position() + eng::Vec3(0, 0.6f, 0)));
+    Press(PressPoint(*object));
     Release();
     WaitSettled(index);
     return true;

@@ -51,6 +51,9 @@ public:
     void WaitSettled(int index, int maxFrames = 120);
 
     eng::Vec2 Pointer() const { return _pointer; }
+    // Where a finger presses a board object to take it: a point of its top that no other object
+    // hides.
+    eng::Vec2 PressPoint(eng::Object& object) const;
 
 private:
     eng::Object* Entry(int index) const;

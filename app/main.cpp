@@ -38,7 +38,8 @@ const char* USAGE =
     "  --editor               completed videos are simulated at once, as in the editor\n"
     "  --privacy-url URL      privacy page address (https only)\n"
     "  --share-url URL        share link (https only)\n"
-    "  --settings FILE        JSON file with privacyUrl and/or shareUrl (https only)\n";
+    "  --settings FILE        JSON file with privacyUrl and/or shareUrl (https only)\n"
+    "  --safe-area T,R,B,L    pixels along each edge kept clear of controls (a notch, a home bar)\n";
 
 const char* ENVIRONMENT =
     "Saved data: --data DIR; else, in the window, $SHUNTLING_DATA_DIR when set; else SDL's per-user\n"
@@ -126,6 +127,23 @@ void CheckDataFolder(const std::string& folder) {
               << ": the game plays on, but nothing it saves will be kept\n";
 }
 
+// "120,0,60,0" -> top, right, bottom, left in pixels.
+bool ParseInsets(const std::string& text, eng::EdgeInsets& insets) {
+    float v[4];
+    size_t at = 0;
+    for (int k = 0; k < 4; ++k) {
+        size_t comma = text.find(',', at);
+        if ((k < 3) == (comma == std::string::npos)) return false;
+        std::string part = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        int value = 0;
+        if (!ToInt(part, value) || value < 0 || value > 16384) return false;
+        v[k] = static_cast<float>(value);
+        at = comma + 1;
+    }
+    insets = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,6 +183,9 @@ int main(int argc, char** argv) {
             if (!TakeValue(rest, i, data) || data.empty()) return BadUsage("--data needs a folder");
         } else if (a == "--editor") {
             driver.Editor = true;
+        } else if (a == "--safe-area") {
+            if (!TakeValue(rest, i, value) || !ParseInsets(value, driver.SafeArea))
+                return BadUsage("--safe-area wants TOP,RIGHT,BOTTOM,LEFT in pixels");
         } else if (a == "--privacy-url" || a == "--share-url") {
             if (!TakeValue(rest, i, value)) return BadUsage(a + " needs an address");
             if (!game::GameSettings::IsSafeUrl(value))
@@ -186,6 +207,10 @@ int main(int argc, char** argv) {
     if (firstLevel == 0) firstLevel = 1;
     if (!data.empty()) CheckDataFolder(data);
     driver.DataFolder = data;
+#ifdef SHUNTLING_HAS_DESKTOP
+    // The headless game is laid out for the window it would have had.
+    driver.Window = {static_cast<float>(desktop.Width), static_cast<float>(desktop.Height)};
+#endif
 
 #ifdef SHUNTLING_HAS_DESKTOP
     bool windowedAutoplay = autoplay > 0 && !headless && script.empty();
@@ -193,6 +218,8 @@ int main(int argc, char** argv) {
     bool windowedAutoplay = false;
 #endif
     if (headless || !script.empty() || (autoplay > 0 && !windowedAutoplay)) {
+        // --window stays: the headless game is laid out for the window it would have had.
+        std::erase(windowFlags, std::string("--window"));
         if (!windowFlags.empty())
             return BadUsage(windowFlags.front() +
                             " is for the window; a run without one (--headless, --script) " +
@@ -238,6 +265,7 @@ int main(int argc, char** argv) {
         .SetShare(eng::MakeSdlShareService([&platform, &app](const std::string& path) {
             return platform.SaveScreenshot(app.World(), path);
         }));
+    app.World().SetSafeArea(driver.SafeArea);
     // Dialogs are drawn in the game: SDL's message box needs a helper program (zenity) that a
     // desktop may lack, and then it fails or never shows.
     eng::Audio(app.World()).SetBackend(std::make_unique<eng::MixerAudioBackend>());

@@ -7,13 +7,14 @@
 
 #include "engine/core/Camera.h"
 #include "engine/physics/BoxBody.h"
+#include "engine/physics/PickExtent.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/board/Block.h"
 #include "game/board/GameController.h"
 #include "game/board/Layers.h"
 #include "game/board/Player.h"
 #include "game/board/model/BoardGeometry.h"
-#include "scenes/FitCameraToWidth.h"
+#include "scenes/FitCameraToBoards.h"
 #include "scenes/PetCelebration.h"
 #include "scenes/SkinCatalog.h"
 
@@ -27,7 +28,12 @@ eng::Color Rgb(int r, int g, int b) {
 constexpr float BLOCK_HEIGHT = 0.6f;
 constexpr float PET_SCALE = 1.45f;
 constexpr float BODY_BOTTOM = -0.3f, BODY_TOP = 0.7f;  // holds the cast's start point strictly inside
-constexpr float ACROSS = 1.0f;  // bodies fill their cells: every face lies on a grid line
+constexpr float ACROSS = 1.0f;
+constexpr float GOAL_PAD_LIFT = 0.03f;
+constexpr float PET_REACH_TOP = 2.8f;    // the tip of a party hat above the block's base
+constexpr float PET_REACH_WIDTH = 1.1f;  // the head with its ears
+constexpr float PET_REACH_DEPTH = 0.9f;  // bodies fill their
+                                         // cells: every face lies on a grid line
 
 // Bodies are exactly cell-long along the axis, so a neighbour's face is a grid line.
 void AddBody(eng::Object& o, eng::Vec3 size, int layer) {
@@ -82,6 +88,10 @@ eng::Template PetTemplate(const char* name, Block::BlockType type, Player::Playe
                 block->Mask = BLOCK_MASK;
                 AddLook(o, eng::MeshShape::RoundedBox, {1.9f, BLOCK_HEIGHT, 0.9f}, BoardPalette::PetBlock(),
                         BLOCK_HEIGHT * 0.5f);
+                // A press on the pet's head, ears or hat picks its block.
+                auto* reach = o.AddComponent<eng::PickExtent>();
+                reach->Center = eng::Vec3(0, (BODY_TOP + PET_REACH_TOP) * 0.5f, 0);
+                reach->Size = eng::Vec3(PET_REACH_WIDTH, PET_REACH_TOP - BODY_TOP, PET_REACH_DEPTH);
                 auto* player = o.AddComponent<Player>();
                 player->Type = side;
                 // The pet rides in the middle of its block; the pivot carries the celebration tweens.
@@ -179,7 +189,8 @@ void BuildBoardFrame(eng::Object& root, bool right) {
     float goalX = right ? RIGHT_GOAL_X : LEFT_GOAL_X;
     float stopperFace = right ? RIGHT_STOPPER_X : LEFT_STOPPER_X;
     float sign = right ? -1.0f : 1.0f;
-    eng::Object* pad = Slab(root, "GoalPad", {goalX, -0.1f, EXIT_ROW_Z}, {1.0f, 0, 1.2f},
+    // Its top a little above the tray's, so the two never fight over the same depth.
+    eng::Object* pad = Slab(root, "GoalPad", {goalX, -0.1f + GOAL_PAD_LIFT, EXIT_ROW_Z}, {1.0f, 0, 1.2f},
                             BoardPalette::Goal(), LAYER_DEFAULT, 0.24f, false);
     pad->GetComponent<eng::MeshRenderer>()->Emission = 0.25f;
     eng::Object* goal = root.CreateChild("Goal");
@@ -201,13 +212,14 @@ void BuildBoardFrame(eng::Object& root, bool right) {
     eng::Object* stopper = Slab(root, "Stopper", {stopperFace + sign * 0.25f, 0, EXIT_ROW_Z}, {0.5f, 0, 1.6f},
                                 border, LAYER_BORDER, 0.5f, true);
     (void)stopper;
-    // An arrow on the floor of the goal pointing out of the board.
+    // An arrow lying on the goal pad, pointing out of the board: the cone is laid flat (its point
+    // toward +z), then turned about the vertical to point along the exit.
     eng::Object* arrow = root.CreateChild("GoalArrow");
-    arrow->SetLocalPosition({goalX, 0.03f, EXIT_ROW_Z});
+    arrow->SetLocalPosition({goalX, 0.02f + GOAL_PAD_LIFT + 0.04f, EXIT_ROW_Z});
     auto* mesh = arrow->AddComponent<eng::MeshRenderer>();
     mesh->Shape = eng::MeshShape::Cone;
-    mesh->Size = {0.5f, 0.5f, 0.08f};
-    mesh->Rotation = glm::angleAxis(glm::radians(-90.0f * sign), eng::Vec3(0, 0, 1)) *
+    mesh->Size = {0.6f, 0.6f, 0.06f};
+    mesh->Rotation = glm::angleAxis(glm::radians(90.0f * sign), eng::Vec3(0, 1, 0)) *
                      glm::angleAxis(glm::radians(90.0f), eng::Vec3(1, 0, 0));
     mesh->Tint = eng::Color::White();
     mesh->Emission = 0.4f;
@@ -217,16 +229,16 @@ void BuildBoardFrame(eng::Object& root, bool right) {
 eng::Object* BuildMainCamera(eng::World& world) {
     eng::Object* object = world.CreateObject("Main Camera");
     object->Tag = "MainCamera";
-    // Board content spans x 3..22 and z -1..6 in world units; its centre sits at the drag depth (20),
-    // so a block moves as far as the finger does.
-    const eng::Vec3 centre(12.5f, 0.0f, 2.4f);
+    // Board content spans x 3..22.5 (the right pet lands beyond its board's exit) and z -1..6 in
+    // world units; its centre sits at the drag depth (20), so a block moves as far as the finger does.
+    const eng::Vec3 centre(12.75f, 0.0f, 2.5f);
     const float pitch = glm::radians(62.0f);
     const float distance = 20.0f;
     // From the +z side, so screen right is world +x: the left board's exit shows on its right.
     object->SetLocalPosition(centre + eng::Vec3(0, std::sin(pitch) * distance, std::cos(pitch) * distance));
     auto* camera = object->AddComponent<eng::Camera>();
     camera->LookAt(centre);
-    object->AddComponent<FitCameraToWidth>();
+    object->AddComponent<FitCameraToBoards>()->Depth = distance;
     return object;
 }
 

@@ -22,7 +22,8 @@ struct BoardPalette {
 void SetBlockTemplates(GameController& controller);
 // Builds a board root's tray, borders, exit, goal trigger and stopper in data coordinates.
 void BuildBoardFrame(eng::Object& root, bool rightBoard);
-// The main camera, placed so both boards fill the width of a portrait screen at the drag depth.
+// The main camera, framing both boards at the drag depth (between the bars of a layout root, once
+// the scene gives it one).
 eng::Object* BuildMainCamera(eng::World& world);
 
 }  // namespace game

@@ -46,9 +46,9 @@ void BuildDialogOverlay(eng::World& world, eng::Object& uiRoot) {
     using namespace game::ui;
     constexpr int DEPTH = 300;
     auto* overlay = world.CreateObject("DialogOverlay")->AddComponent<DialogOverlay>();
-    eng::Object* panel = Node(uiRoot, "DialogPanel", {0, 0});
+    eng::Object* panel = Dock(uiRoot, "DialogPanel", {0.5f, 0.5f}, {0, 0});
     panel->SetActive(false);
-    eng::UISprite* dim = Sprite(*panel, "Dim", "White", {0, 0}, {3000, 3000}, Rgb(20, 16, 40, 0.6f), DEPTH);
+    eng::UISprite* dim = Sprite(*panel, "Dim", "White", {0, 0}, {8000, 8000}, Rgb(20, 16, 40, 0.6f), DEPTH);
     dim->BlocksPointer = true;
     Sprite(*panel, "Card", "Panel", {0, 0}, {640, 420}, Colors::Cream(), DEPTH + 1, true);
     overlay->Title = Label(*panel, "Title", "", {0, 130}, {580, 80}, 48, Colors::Ink(), DEPTH + 2);

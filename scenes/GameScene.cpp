@@ -5,12 +5,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/fx/ParticlePresets.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/IgnoreTweenEffected.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UIRoot.h"
 #include "game/board/GameController.h"
+#include "game/board/model/BoardGeometry.h"
 #include "game/progress/ClaimDailyRewardButton.h"
 #include "game/progress/DailyRewardLabel.h"
 #include "game/progress/FreeCoinButton.h"
@@ -41,11 +43,14 @@
 #include "game/shell/VibrateButton.h"
 #include "scenes/BoardContent.h"
 #include "scenes/DialogOverlay.h"
+#include "scenes/FitCameraToBoards.h"
 #include "scenes/NoticeOverlay.h"
 #include "scenes/ParContent.h"
 #include "scenes/PluginOverlay.h"
 #include "scenes/SceneAudio.h"
+#include "scenes/ScreenLayout.h"
 #include "scenes/SkinCatalog.h"
+#include "scenes/StageInView.h"
 #include "scenes/UiKit.h"
 
 namespace game {
@@ -64,6 +69,12 @@ constexpr int DEPTH_HUD = 10;
 constexpr int DEPTH_CONTROLS = 20;
 constexpr int DEPTH_POPUP = 50;
 constexpr int DEPTH_TOKENS = 90;
+// A press this close to a block's outline picks it: a third of a cell, or 8 layout units of the
+// screen's smaller side, whichever is larger.
+constexpr float TOUCH_SLOP_CELLS = 1.0f / 3.0f;
+constexpr float TOUCH_SLOP_LAYOUT_UNITS = 8.0f;
+// A popup's shade: larger than any screen in layout units.
+constexpr float BACKDROP = 8000.0f;
 
 eng::Color GemColor() {
     return Rgb(90, 210, 255);
@@ -86,6 +97,13 @@ void BuildPersistentControllers(eng::World& world) {
 eng::Object* ToggleButton(eng::Object& parent, const char* name, const char* icon, Vec2 at) {
     eng::Object* o =
         Button(parent, name, "ToggleOn", at, {96, 96}, Colors::Secondary(), DEPTH_CONTROLS, icon);
+    // Off reads as off at a glance: the icon fades and a slash crosses it.
+    eng::UILabel* slash = Icon(*o, "Off", "ban", {0, 3}, 62, Rgb(235, 80, 90), DEPTH_CONTROLS + 2);
+    slash->GetObject().AddComponent<eng::IgnoreTweenEffected>();
+    auto* look = o->AddComponent<ToggleLook>();
+    look->OffSprite = "ToggleOff";
+    look->Slash = &slash->GetObject();
+    look->Icon = o->FindChild("Icon")->GetComponent<eng::UILabel>();
     return o;
 }
 
@@ -115,10 +133,14 @@ eng::Object* GemBurstBeside(eng::Object& button) {
     return Node(*button.Parent(), button.Name + "GemBurst", {at.x, at.y});
 }
 
+// Placements against the safe area's edges, in layout units (see ScreenLayout.h for the bands).
+const eng::DockPlacement SAFE_CENTRE{{0.5f, 0.5f}, {0, 0}};
+
 eng::Object* Popup(eng::Object& root, const char* name, Vec2 cardAt, Vec2 cardSize, float dim) {
-    eng::Object* panel = Node(root, name, {0, 0});
+    eng::Object* panel = Dock(root, name, SAFE_CENTRE, SAFE_CENTRE);
     panel->SetActive(false);
-    eng::UISprite* shade = Sprite(*panel, "Dim", "White", {0, 0}, {3000, 3000}, Colors::Dim(), DEPTH_POPUP);
+    eng::UISprite* shade =
+        Sprite(*panel, "Dim", "White", {0, 0}, {BACKDROP, BACKDROP}, Colors::Dim(), DEPTH_POPUP);
     shade->Tint.a = dim;
     shade->BlocksPointer = true;
     Sprite(*panel, "Card", "Panel", cardAt, cardSize, Colors::Cream(), DEPTH_POPUP + 1, true);
@@ -132,13 +154,16 @@ void BuildHud(eng::Object& root, eng::Object*& coinIcon) {
     // Anchored to the layout root, so it follows the screen's top edge whatever the screen's shape.
     strip->GetObject().AddComponent<TopBanner>()->SetRoot(&root);
 
-    Button(*hud, "HomeButton", "Button", {-300, 586}, {104, 104}, Colors::Secondary(), DEPTH_HUD, "home")
+    eng::Object* homeDock = Dock(*hud, "HomeDock", {0, 1}, {75, -81});
+    Button(*homeDock, "HomeButton", "Button", {0, 0}, {104, 104}, Colors::Secondary(), DEPTH_HUD, "home")
         ->AddComponent<HomeButton>();
+    eng::Object* levelDock = Dock(*hud, "LevelDock", {0.5f, 1}, {0, -77});
     eng::UILabel* level =
-        Label(*hud, "LevelLabel", "Level 1", {0, 590}, {360, 90}, 54, Colors::Ink(), DEPTH_HUD);
+        Label(*levelDock, "LevelLabel", "Level 1", {0, 0}, {360, 90}, 54, Colors::Ink(), DEPTH_HUD);
     level->GetObject().AddComponent<LevelLabel>();
 
-    eng::Object* coins = Node(*hud, "Coins", {238, 588});
+    eng::Object* coinsDock = Dock(*hud, "CoinsDock", {1, 1}, {-137, -79});
+    eng::Object* coins = Node(*coinsDock, "Coins", {0, 0});
     auto* pop = coins->AddComponent<eng::TweenScale>();
     pop->From = Vec3(1.25f);
     pop->To = Vec3(1.0f);
@@ -157,20 +182,23 @@ void BuildTitleOverlay(eng::Object& root, UIController& ui) {
     eng::Object* help = Node(root, "Help", {0, 0});
     help->SetActive(false);
     ui.Help = help;
-    eng::Object* hint = Node(*help, "Hint", {0, -330});
-    Sprite(*hint, "Back", "Pill", {0, 0}, {620, 110}, Rgb(255, 255, 255, 0.9f), DEPTH_CONTROLS, true);
-    Label(*hint, "Text", "Drag a block to free the pets!", {30, 0}, {520, 90}, 34, Colors::Ink(),
+    // Above the skin button, in the band the play buttons take once play starts.
+    eng::Object* hint = Dock(*help, "Hint", {0.5f, 0}, {0, 267});
+    Sprite(*hint, "Back", "Pill", {0, 0}, {660, 110}, Rgb(255, 255, 255, 0.9f), DEPTH_CONTROLS, true);
+    Label(*hint, "Text", "Drag a block to free the pets!", {45, 0}, {500, 90}, 30, Colors::Ink(),
           DEPTH_CONTROLS + 1);
-    eng::UILabel* hand = Icon(*hint, "Hand", "hand", {-250, 0}, 56, Colors::Primary(), DEPTH_CONTROLS + 1);
+    // The hand wiggles in the pill's left end, clear of the text.
+    eng::UILabel* hand = Icon(*hint, "Hand", "hand", {-265, 0}, 56, Colors::Primary(), DEPTH_CONTROLS + 1);
     auto* wiggle = hand->GetObject().AddComponent<eng::TweenPosition>();
-    wiggle->From = Vec3(-262, 0, 0);
-    wiggle->To = Vec3(-228, 0, 0);
+    wiggle->From = Vec3(-277, 0, 0);
+    wiggle->To = Vec3(-253, 0, 0);
     wiggle->Duration = 0.55f;
     wiggle->Style = eng::TweenStyle::PingPong;
     wiggle->Method = eng::Ease::InOutQuad;
 
     // Settings and outward links, on the title overlay only.
-    eng::Object* settings = Node(*help, "Settings", {0, 470});
+    // Under the HUD on a tall screen; at the bottom right, beside the hint, on a wide one.
+    eng::Object* settings = Dock(*help, "Settings", {{0.5f, 1}, {0, -197}}, {{1, 0}, {-302, 127}});
     WithSprites<MusicButton>(*ToggleButton(*settings, "MusicButton", "music", {-224, 0}), "ToggleOn",
                              "ToggleOff");
     WithSprites<SoundButton>(*ToggleButton(*settings, "SoundButton", "volume", {-112, 0}), "ToggleOn",
@@ -186,7 +214,8 @@ void BuildTitleOverlay(eng::Object& root, UIController& ui) {
 
 void BuildPlayButtons(eng::Object& root, UIController& ui) {
     // Skin button: in on the title overlay.
-    eng::Object* skinBar = Node(root, "SkinBar", {-262, -540});
+    eng::Object* skinDock = Dock(root, "SkinDock", {0, 0}, {113, 127});
+    eng::Object* skinBar = Node(*skinDock, "SkinBar", {0, 0});
     eng::Object* skin =
         Button(*skinBar, "SkinButton", "Button", {0, 0}, {150, 130}, Colors::Accent(), DEPTH_CONTROLS, "paw");
     auto* skinButton = skin->AddComponent<SkinButton>();
@@ -205,23 +234,25 @@ void BuildPlayButtons(eng::Object& root, UIController& ui) {
     nudge->Duration = 0.5f;
     nudge->Style = eng::TweenStyle::PingPong;
     nudge->SetEnabled(false);
-    ui.ButtonSkin = SlideIn(*skinBar, {-420, 0}, 0.35f, 0.0f);
+    ui.ButtonSkin = SlideIn(*skinBar, eng::ScreenEdge::Left, eng::ScreenEdge::Left, 0.35f, 0.0f);
 
     // Reset and undo: in once play starts.
-    eng::Object* resetBar = Node(root, "ResetBar", {-170, -540});
+    eng::Object* resetDock = Dock(root, "ResetDock", {0, 0}, {205, 127});
+    eng::Object* resetBar = Node(*resetDock, "ResetBar", {0, 0});
     Button(*resetBar, "UndoButton", "Button", {-92, 0}, {150, 130}, Colors::Secondary(), DEPTH_CONTROLS,
            "undo")
         ->AddComponent<UndoButton>();
     Button(*resetBar, "ResetButton", "Button", {92, 0}, {150, 130}, Colors::Secondary(), DEPTH_CONTROLS,
            "reset")
         ->AddComponent<ResetButton>();
-    ui.ButtonReset = SlideIn(*resetBar, {0, -320}, 0.35f, 0.1f);
+    ui.ButtonReset = SlideIn(*resetBar, eng::ScreenEdge::Bottom, eng::ScreenEdge::Bottom, 0.35f, 0.1f);
 
-    eng::Object* skipBar = Node(root, "SkipBar", {215, -540});
+    eng::Object* skipDock = Dock(root, "SkipDock", {1, 0}, {-160, 127});
+    eng::Object* skipBar = Node(*skipDock, "SkipBar", {0, 0});
     eng::Object* skip = Button(*skipBar, "SkipButton", "Button", {0, 0}, {250, 130}, Colors::Accent(),
                                DEPTH_CONTROLS, "film", "Skip", 40);
     skip->AddComponent<SkipButton>();
-    ui.ButtonSkip = SlideIn(*skipBar, {420, 0}, 0.35f, 0.2f);
+    ui.ButtonSkip = SlideIn(*skipBar, eng::ScreenEdge::Right, eng::ScreenEdge::Right, 0.35f, 0.2f);
     auto* pulse = skip->AddComponent<eng::TweenScale>();
     pulse->From = Vec3(1.0f);
     pulse->To = Vec3(1.06f);
@@ -256,7 +287,7 @@ void BuildClearPanel(eng::Object& root, UIController& ui, eng::Object& coinIcon)
 }
 
 void BuildDailyReward(eng::Object& root, UIController& ui, eng::Object& coinIcon) {
-    eng::Object* panel = Popup(root, "DailyReward", {0, 20}, {620, 700}, 0.55f);
+    eng::Object* panel = Popup(root, "DailyReward", {0, 0}, {620, 740}, 0.55f);
     ui.DailyReward = panel;
     Icon(*panel, "Gift", "gift", {0, 270}, 110, Colors::Primary(), DEPTH_POPUP + 2);
     Label(*panel, "Title", "Welcome back!", {0, 170}, {560, 80}, 52, Colors::Ink(), DEPTH_POPUP + 2);
@@ -298,27 +329,36 @@ void BuildDailyReward(eng::Object& root, UIController& ui, eng::Object& coinIcon
 }
 
 void BuildSkinScreen(eng::World& world, eng::Object& root, eng::Object& camera, UIController& ui) {
-    eng::Object* panel = Node(root, "Skin", {0, 0});
+    // The card stands on the safe area's bottom edge (over the title's buttons), its buttons inside
+    // its top edge; the 3D stage shows the pets in the space above it.
+    eng::Object* panel = Dock(root, "Skin", {0.5f, 0}, {0, 0});
     panel->SetActive(false);
     ui.Skin = panel;
-    eng::UISprite* card =
-        Sprite(*panel, "Card", "Panel", {0, -330}, {720, 680}, Colors::Cream(), DEPTH_POPUP + 1, true);
+    const float cardTop = layout::SKIN_CARD_TOP;
+    // A sheet under the card, from below the screen's bottom to just above the card, across the
+    // whole screen: what the title showed there stays out of sight and out of reach.
+    eng::UISprite* sheet = Sprite(*panel, "Sheet", "White", {0, cardTop + 12}, {BACKDROP, 2000},
+                                  Rgb(244, 232, 218, 0.97f), DEPTH_POPUP);
+    sheet->Pivot = {0.5f, 1.0f};
+    sheet->BlocksPointer = true;
+    eng::UISprite* card = Sprite(*panel, "Card", "Panel", {0, cardTop - 350}, {720, 700}, Colors::Cream(),
+                                 DEPTH_POPUP + 1, true);
     card->BlocksPointer = true;
-    Label(*panel, "Title", "Pets", {0, -30}, {400, 80}, 50, Colors::Ink(), DEPTH_POPUP + 2);
-    Button(*panel, "SkinBackButton", "Button", {-290, -30}, {100, 100}, Colors::Secondary(), DEPTH_POPUP + 3,
-           "back")
+    Label(*panel, "Title", "Pets", {0, cardTop - 60}, {300, 80}, 50, Colors::Ink(), DEPTH_POPUP + 2);
+    Button(*panel, "SkinBackButton", "Button", {-290, cardTop - 60}, {100, 100}, Colors::Secondary(),
+           DEPTH_POPUP + 3, "back")
         ->AddComponent<SkinBackButton>();
-    Button(*panel, "FreeCoinButton", "Button", {232, -30}, {220, 96}, Colors::Accent(), DEPTH_POPUP + 3,
-           "film", "+100", 34)
+    Button(*panel, "FreeCoinButton", "Button", {222, cardTop - 60}, {220, 96}, Colors::Accent(),
+           DEPTH_POPUP + 3, "film", "+100", 34)
         ->AddComponent<FreeCoinButton>();
 
     eng::Object* controllerObject = world.CreateObject("SkinController");
     controllerObject->SetActive(false);
     auto* skins = controllerObject->AddComponent<SkinController>();
 
-    eng::Object* grid = Node(*panel, "Grid", {0, -290});
+    eng::Object* grid = Node(*panel, "Grid", {0, cardTop - 335});
     for (int id = 0; id < SKIN_COUNT; ++id) {
-        Vec2 at{-170.0f + 170.0f * static_cast<float>(id % 3), 110.0f - 150.0f * static_cast<float>(id / 3)};
+        Vec2 at{-170.0f + 170.0f * static_cast<float>(id % 3), 145.0f - 145.0f * static_cast<float>(id / 3)};
         eng::UISprite* frame = Sprite(*grid, "Frame" + std::to_string(id), "RoundedRect", at, {158, 138},
                                       Rgb(255, 214, 80), DEPTH_POPUP + 2, true);
         frame->GetObject().SetActive(false);
@@ -343,7 +383,7 @@ void BuildSkinScreen(eng::World& world, eng::Object& root, eng::Object& camera, 
         WithSprites<SkinItemButton>(*item, "SkinItem", "SkinItemSelected");
     }
 
-    eng::Object* unlock = Button(*panel, "UnlockRandomButton", "Button", {0, -600}, {420, 116},
+    eng::Object* unlock = Button(*panel, "UnlockRandomButton", "Button", {0, cardTop - 625}, {420, 110},
                                  Colors::Primary(), DEPTH_POPUP + 3, "gem", "Unlock 600", 40);
     auto* unlockButton = unlock->AddComponent<UnlockRandomButton>();
     unlockButton->Cost = 600;
@@ -354,6 +394,7 @@ void BuildSkinScreen(eng::World& world, eng::Object& root, eng::Object& camera, 
     eng::Object* stage = camera.CreateChild("Skin3D");
     stage->SetActive(false);
     stage->SetLocalPosition(Vec3(0.0f, 2.4f, -11.0f));
+    stage->AddComponent<StageInView>()->Root = &root;
     stage->SetLocalRotation(glm::angleAxis(glm::radians(180.0f), Vec3(0, 1, 0)) *
                             glm::angleAxis(glm::radians(-12.0f), Vec3(1, 0, 0)));
     ui.Skin3D = stage;
@@ -389,6 +430,10 @@ void BuildEffects(eng::World& world, UIController& ui) {
 void BuildGameScene(eng::World& world) {
     BuildPersistentControllers(world);
     eng::Object* camera = BuildMainCamera(world);
+    // Touch that forgives: a press just beside a block still takes it.
+    auto& physics = world.System<eng::Physics>();
+    physics.PickSlopWorld = TOUCH_SLOP_CELLS * CELL_SIZE;
+    physics.PickSlopScreenShare = TOUCH_SLOP_LAYOUT_UNITS / eng::UIRoot::LAYOUT_WIDTH;
 
     eng::Object* root = world.CreateObject("Root");
     eng::Object* rootR = world.CreateObject("RootR");
@@ -403,6 +448,8 @@ void BuildGameScene(eng::World& world) {
     uiObject->SetLocalPosition(UI_ORIGIN);
     uiObject->SetLocalScale(Vec3(UI_WORLD_SCALE));
     uiObject->AddComponent<eng::UIRoot>();
+    // The boards are framed between the HUD and the play buttons of this root.
+    camera->GetComponent<FitCameraToBoards>()->Root = uiObject;
     eng::Object* uiControllerObject = world.CreateObject("UIController");
     uiControllerObject->SetActive(false);
     auto* ui = uiControllerObject->AddComponent<UIController>();

@@ -25,7 +25,9 @@ constexpr int DEPTH_CONTROLS = 20;
 constexpr int DEPTH_POPUP = 50;
 
 // Layout units, y up from the screen's centre.
-const Vec2 COUNTER_AT{0, 518};     // under the level caption
+// From the safe area's top centre.
+const Vec2 COUNTER_BELOW_TOP{0, -149};
+const Vec2 COUNTER_BESIDE_CAPTION{360, -77};
 const Vec2 HINT_ON_BAR{170, 140};  // from the reset bar: centred, above the play buttons
 const float REWARD_Y = -285.0f;    // the clear panel's reward, lifted to make room for the summary
 const Vec2 SUMMARY_AT{0, -347};
@@ -112,8 +114,11 @@ HintMarker* BuildHintArrow(eng::World& world) {
 void BuildParContent(eng::World& world, eng::Object& uiRoot, UIController& ui) {
     auto* tracker = Node(uiRoot, "ParTracker", {0, 0})->AddComponent<ParTracker>();
 
+    // Under the level caption on a tall screen, beside it on a wide one.
+    eng::Object* counterDock =
+        Dock(uiRoot, "MoveCounterDock", {{0.5f, 1}, COUNTER_BELOW_TOP}, {{0.5f, 1}, COUNTER_BESIDE_CAPTION});
     eng::UILabel* counter =
-        Label(uiRoot, "MoveCounterLabel", "Moves 0", COUNTER_AT, {320, 50}, 32, Colors::Ink(), DEPTH_HUD);
+        Label(*counterDock, "MoveCounterLabel", "Moves 0", {0, 0}, {320, 50}, 32, Colors::Ink(), DEPTH_HUD);
     counter->SetEnabled(false);  // shown once play begins
     counter->GetObject().AddComponent<MoveCounterLabel>()->Tracker = tracker;
 

@@ -97,9 +97,9 @@ void BuildPluginOverlay(eng::World& world, eng::Object& uiRoot) {
     constexpr int DEPTH = 200;
     eng::Object* holder = world.CreateObject("PluginOverlay");
     auto* overlay = holder->AddComponent<PluginOverlay>();
-    eng::Object* panel = Node(uiRoot, "PluginPanel", {0, 0});
+    eng::Object* panel = Dock(uiRoot, "PluginPanel", {0.5f, 0.5f}, {0, 0});
     panel->SetActive(false);
-    eng::UISprite* dim = Sprite(*panel, "Dim", "White", {0, 0}, {3000, 3000}, Rgb(20, 16, 40, 0.8f), DEPTH);
+    eng::UISprite* dim = Sprite(*panel, "Dim", "White", {0, 0}, {8000, 8000}, Rgb(20, 16, 40, 0.8f), DEPTH);
     dim->BlocksPointer = true;
     Sprite(*panel, "Card", "Panel", {0, 40}, {620, 520}, Colors::Cream(), DEPTH + 1, true);
     overlay->Icon = Icon(*panel, "Icon", "film", {0, 220}, 90, Colors::Accent(), DEPTH + 2);

@@ -105,16 +105,45 @@ eng::Object* Button(eng::Object& parent, const std::string& name, const std::str
     return &o;
 }
 
-eng::UITweener* SlideIn(eng::Object& object, eng::Vec2 offset, float duration, float delay) {
+bool ToggleLook::IsOff() const {
+    auto* button = GetObject().GetComponent<eng::UIButton>();
+    return button && button->NormalSprite == OffSprite;
+}
+
+void ToggleLook::LateUpdate() {
+    bool off = IsOff();
+    if (Slash && Slash->ActiveSelf() != off) Slash->SetActive(off);
+    if (Icon) Icon->Tint.a = off ? OFF_ICON_ALPHA : 1.0f;
+}
+
+eng::Object* Dock(eng::Object& parent, const std::string& name, eng::Vec2 relative, eng::Vec2 offset) {
+    eng::Object* o = parent.CreateChild(name);
+    o->AddComponent<eng::UIDock>()->Place({relative, offset});
+    return o;
+}
+
+eng::Object* Dock(eng::Object& parent, const std::string& name, eng::DockPlacement tall,
+                  eng::DockPlacement wide) {
+    eng::Object* o = parent.CreateChild(name);
+    o->AddComponent<eng::UIDock>()->Place(tall, wide);
+    return o;
+}
+
+eng::UITweener* SlideIn(eng::Object& object, eng::ScreenEdge tall, eng::ScreenEdge wide, float duration,
+                        float delay) {
     auto* tween = object.AddComponent<eng::TweenPosition>();
     eng::Vec3 home = object.LocalPosition();
-    tween->From = home + eng::Vec3(offset, 0.0f);
+    tween->From = home;
     tween->To = home;
+    auto* slide = object.AddComponent<eng::UIEdgeSlide>();
+    slide->Tall = tall;
+    slide->Wide = wide;
     tween->Duration = duration;
     tween->StartDelay = delay;
     tween->Method = eng::Ease::OutBack;
     tween->Sample(0.0f);
     tween->SetEnabled(false);
+    slide->Apply();
     return tween;
 }
 

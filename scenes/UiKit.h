@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIDock.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweener.h"
@@ -36,7 +37,26 @@ eng::UILabel* Icon(eng::Object& parent, const std::string& name, const std::stri
 eng::Object* Button(eng::Object& parent, const std::string& name, const std::string& sprite, eng::Vec2 at,
                     eng::Vec2 size, eng::Color tint, int depth, const std::string& icon = {},
                     const std::string& caption = {}, int fontSize = 34);
-// A position tweener that brings an object in from `offset` away; disabled until played.
-eng::UITweener* SlideIn(eng::Object& object, eng::Vec2 offset, float duration, float delay);
+// Shows a toggle's off state beyond its sunken sprite: a slash over a faded icon.
+class ToggleLook : public eng::Component {
+public:
+    std::string OffSprite;
+    eng::Object* Slash = nullptr;
+    eng::UILabel* Icon = nullptr;
+    static constexpr float OFF_ICON_ALPHA = 0.45f;
+
+    bool IsOff() const;
+    void LateUpdate() override;
+};
+
+// A node kept at a point of the layout root's safe area: `relative` 0..1 across and up it, plus
+// `offset` in layout units; a wide screen may put it elsewhere.
+eng::Object* Dock(eng::Object& parent, const std::string& name, eng::Vec2 relative, eng::Vec2 offset);
+eng::Object* Dock(eng::Object& parent, const std::string& name, eng::DockPlacement tall,
+                  eng::DockPlacement wide);
+// A position tweener that brings an object in from beyond a screen edge (another on a wide screen);
+// hidden, the object is wholly off the screen whatever its shape. Disabled until played.
+eng::UITweener* SlideIn(eng::Object& object, eng::ScreenEdge tall, eng::ScreenEdge wide, float duration,
+                        float delay);
 
 }  // namespace game::ui

@@ -31,4 +31,9 @@ struct Rect {
     bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
 };
 
+// Distances in from each edge of a rectangle.
+struct EdgeInsets {
+    float Top = 0, Right = 0, Bottom = 0, Left = 0;
+};
+
 }  // namespace eng

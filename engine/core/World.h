@@ -121,6 +121,10 @@ public:
     // Screen in pixels.
     Vec2 ScreenSize() const { return _screenSize; }
     void SetScreenSize(Vec2 size) { _screenSize = size; }
+    // Strips along the screen's edges that controls keep clear of (a notch, a home indicator), in
+    // pixels; zero on a desktop window.
+    EdgeInsets SafeArea() const { return _safeArea; }
+    void SetSafeArea(EdgeInsets insets) { _safeArea = insets; }
 
     // Input, queued by the platform and delivered at the start of the next frame.
     void QueuePointerDown(Vec2 screen);
@@ -227,6 +231,7 @@ private:
     uint64_t _frameCount = 0;
     int _targetFrameRate = -1;
     Vec2 _screenSize{540, 960};
+    EdgeInsets _safeArea;
 
     std::mutex _postMutex;
     std::vector<std::function<void()>> _posted;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
+#include "engine/physics/PickExtent.h"
 
 namespace eng {
 
@@ -120,6 +121,40 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t l
     return Segment(origin, dir, maxDistance, layerMask, hitTriggers, false, hit);
 }
 
+namespace {
+
+const Object& TopOf(const Object& object) {
+    const Object* o = &object;
+    while (o->Parent()) o = o->Parent();
+    return *o;
+}
+
+bool TakesPointer(const Object& object) {
+    for (size_t c = 0; c < object.ComponentCount(); ++c)
+        if (object.ComponentAt(c)->IsActiveAndEnabled() && object.ComponentAt(c)->TakesPointer()) return true;
+    return false;
+}
+
+// The world box of a pick extent on the body's object; false when it has none.
+bool ExtentBounds(const BoxBody& body, Bounds& out) {
+    const auto* extent = body.GetObject().GetComponent<PickExtent>();
+    if (!extent || !extent->IsActiveAndEnabled()) return false;
+    Mat4 m = body.GetObject().WorldMatrix();
+    out.Min = Vec3(INFINITY);
+    out.Max = Vec3(-INFINITY);
+    for (int i = 0; i < 8; ++i) {
+        Vec3 corner =
+            extent->Center + extent->Size * 0.5f *
+                                 Vec3((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
+        Vec3 p = Vec3(m * Vec4(corner, 1.0f));
+        out.Min = glm::min(out.Min, p);
+        out.Max = glm::max(out.Max, p);
+    }
+    return true;
+}
+
+}  // namespace
+
 Object* Physics::Pick(Vec2 screen) {
     Camera* camera = _world.MainCamera();
     if (!camera) return nullptr;
@@ -133,14 +168,59 @@ Object* Physics::Pick(Vec2 screen) {
         BoxBody* body = _bodies[i];
         if (body->IsTrigger) continue;
         Object& object = body->GetObject();
-        bool takes = false;
-        for (size_t c = 0; c < object.ComponentCount() && !takes; ++c)
-            takes = object.ComponentAt(c)->IsActiveAndEnabled() && object.ComponentAt(c)->TakesPointer();
-        if (!takes) continue;
+        if (!TakesPointer(object)) continue;
         float tEnter;
         if (ray.Enters(BoundsAt(i), camera->Far, tEnter) && tEnter < best) {
             best = tEnter;
             found = &object;
+        }
+        Bounds extent;
+        if (ExtentBounds(*body, extent) && ray.Enters(extent, camera->Far, tEnter) && tEnter < best) {
+            best = tEnter;
+            found = &object;
+        }
+    }
+    if (found || (PickSlopWorld <= 0.0f && PickSlopScreenShare <= 0.0f)) return found;
+
+    // A near miss: the ground under the press decides the board, then the nearest outline on it.
+    const Object* ground = nullptr;
+    float groundT = std::numeric_limits<float>::infinity();
+    for (size_t i = 0; i < _bodies.size(); ++i) {
+        if (_bodies[i]->IsTrigger) continue;
+        const Bounds& b = BoundsAt(i);
+        if (std::fabs(dir.y) < 1e-6f) break;
+        float t = (b.Max.y - origin.y) / dir.y;
+        Vec3 q = origin + dir * t;
+        Bounds grown = b;
+        grown.Min -= Vec3(PickSlopWorld);
+        grown.Max += Vec3(PickSlopWorld);
+        if (t > 0.0f && q.x >= grown.Min.x && q.x <= grown.Max.x && q.z >= grown.Min.z &&
+            q.z <= grown.Max.z && t < groundT) {
+            groundT = t;
+            ground = &TopOf(_bodies[i]->GetObject());
+        }
+    }
+    if (!ground) return nullptr;
+    Vec2 size = _world.ScreenSize();
+    float slopPixels = PickSlopScreenShare * std::min(size.x, size.y);
+    float nearest = std::numeric_limits<float>::infinity();
+    for (size_t i = 0; i < _bodies.size(); ++i) {
+        BoxBody* body = _bodies[i];
+        if (body->IsTrigger || &TopOf(body->GetObject()) != ground || !TakesPointer(body->GetObject()))
+            continue;
+        const Bounds& b = BoundsAt(i);
+        if (std::fabs(dir.y) < 1e-6f) continue;
+        // Where the press meets the plane of the body's top, and the outline's nearest point there.
+        Vec3 q = origin + dir * ((b.Max.y - origin.y) / dir.y);
+        Vec3 p{std::clamp(q.x, b.Min.x, b.Max.x), b.Max.y, std::clamp(q.z, b.Min.z, b.Max.z)};
+        Vec3 ps = camera->WorldToScreenPoint(p);
+        float pixels = glm::length(Vec2(ps.x, ps.y) - screen);
+        Vec3 step = camera->WorldToScreenPoint(p + Vec3(1.0f, 0.0f, 0.0f));
+        float perUnit = glm::length(Vec2(step.x, step.y) - Vec2(ps.x, ps.y));
+        float radius = std::max(PickSlopWorld * perUnit, slopPixels);
+        if (pixels <= radius && pixels < nearest) {
+            nearest = pixels;
+            found = &body->GetObject();
         }
     }
     return found;

@@ -8,13 +8,30 @@
 
 namespace eng {
 
-float UIRoot::PixelScaleFor(Vec2 screenPixels) {
-    float scale = std::min(screenPixels.x / LAYOUT_WIDTH, screenPixels.y / LAYOUT_HEIGHT);
+float UIRoot::PixelScaleFor(Vec2 screenPixels, EdgeInsets safe) {
+    float width = screenPixels.x - std::max(0.0f, safe.Left) - std::max(0.0f, safe.Right);
+    float height = screenPixels.y - std::max(0.0f, safe.Top) - std::max(0.0f, safe.Bottom);
+    float scale = std::min(width / LAYOUT_WIDTH, height / LAYOUT_HEIGHT);
     return scale > 0.0f ? scale : 1.0f;
 }
 
 float UIRoot::PixelScale() const {
-    return PixelScaleFor(ScreenPixels());
+    return PixelScaleFor(ScreenPixels(), GetWorld().SafeArea());
+}
+
+Rect UIRoot::SafeRect() const {
+    Rect all = LayoutRect();
+    EdgeInsets px = GetWorld().SafeArea();
+    float scale = PixelScale();
+    float left = std::max(0.0f, px.Left) / scale, right = std::max(0.0f, px.Right) / scale;
+    float top = std::max(0.0f, px.Top) / scale, bottom = std::max(0.0f, px.Bottom) / scale;
+    return {all.x + left, all.y + bottom, std::max(0.0f, all.width - left - right),
+            std::max(0.0f, all.height - top - bottom)};
+}
+
+bool UIRoot::IsWide() const {
+    Rect safe = SafeRect();
+    return safe.width > safe.height;
 }
 
 Vec2 UIRoot::ScreenPixels() const {

@@ -12,15 +12,22 @@ public:
     static constexpr float LAYOUT_WIDTH = 750.0f;
     static constexpr float LAYOUT_HEIGHT = 1334.0f;
 
-    // Pixels per layout unit. The whole 750 x 1334 design area always fits: on a screen of another
-    // shape the root grows in the other direction, so edges anchored to the root follow the screen.
-    static float PixelScaleFor(Vec2 screenPixels);
+    // Pixels per layout unit. The whole 750 x 1334 design area always fits inside the safe area: on
+    // a screen of another shape the root grows in the other direction, so edges anchored to the root
+    // follow the screen.
+    static float PixelScaleFor(Vec2 screenPixels, EdgeInsets safe = {});
     float PixelScale() const;
     Vec2 ScreenPixels() const;
     // The root's extent in layout units: the whole screen.
     Vec2 Size() const;
-    // The root's rectangle in its own space: centred on the root object's origin, y up.
+    // The root's rectangle in its own space: centred on the root object's origin, y up. This is the
+    // visible rectangle: a widget wholly outside it cannot be seen.
     Rect LayoutRect() const;
+    Rect VisibleRect() const { return LayoutRect(); }
+    // The part of the visible rectangle clear of the notch and the home indicator, in layout units.
+    Rect SafeRect() const;
+    // Wider than tall (safe area): the layout puts its controls at the sides.
+    bool IsWide() const;
 
     // Layout space (origin at the screen centre, y up) to screen pixels (origin top-left, y down).
     Vec2 LayoutToScreen(Vec2 layout) const;

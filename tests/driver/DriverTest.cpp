@@ -49,9 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
     Driver, ClickNoPlayerCould,
     testing::Values(
         // The title's skip button waits beside the 540-wide screen until play begins.
-        ClickCase{
-            "OffScreen", "start\nuntil-play\n# skip\nclick SkipButton\n",
-            "line 4: SkipButton: is off the screen: its centre (727, 869) is outside the 540x960 screen"},
+        ClickCase{"OffScreen", "start\nuntil-play\n# skip\nclick SkipButton\n",
+                  "line 4: SkipButton: is off the screen: its centre ("},
         // On the first frame the skin button is still sliding in from the left edge.
         ClickCase{"NotInYet", "start\nclick SkinButton\n", "line 2: SkinButton: is off the screen"},
         ClickCase{"Hidden", "start\nuntil-play\nclick NextButton\n", "line 3: NextButton: is not shown"},

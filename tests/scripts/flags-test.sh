@@ -34,7 +34,8 @@ expect 0 "level 1: moves" --settings "$WORK/settings.json" --share-url https://e
 expect 2 "--script wants a file of commands, and $WORK is a folder" --headless --script "$WORK"
 expect 2 "cannot open script $WORK/none" --headless --script "$WORK/none"
 expect 2 "give --autoplay N too" --headless --script - --first-level 3
-expect 2 "--window is for the window" --headless --autoplay 1 --window 540x960
+expect 2 "--fullscreen is for the window" --headless --autoplay 1 --fullscreen
+expect 0 "level 1: moves" --headless --autoplay 1 --window 1280x720
 expect 2 "--screenshot is for the window" --script - --screenshot "$WORK/x.png"
 expect 2 "give --script or --autoplay, not both" --headless --script - --autoplay 1
 expect 0 "level 2: moves" --headless --autoplay 1 --first-level 2

@@ -1,0 +1,46 @@
+#pragma once
+// Where the game scene's controls go at every screen shape: a band of HUD along the top of the safe
+// area, a band of buttons along its bottom, and the boards framed in the space between them.
+
+#include "engine/core/Math.h"
+#include "engine/ui/UIRoot.h"
+
+namespace game::layout {
+
+// Layout units from the safe area's top: the HUD, and on a tall screen the title's settings row.
+inline constexpr float TOP_BAND_TALL = 270.0f;
+inline constexpr float TOP_BAND_WIDE = 160.0f;
+// From the safe area's bottom: the play buttons with the hint above them, or the title's hint pill.
+inline constexpr float BOTTOM_BAND = 340.0f;
+// Kept clear around the boards, so a wall never touches a bar or the screen's edge.
+inline constexpr float BOARD_MARGIN = 8.0f;
+
+// Layout units from the safe area's bottom to the top of the skin screen's card.
+inline constexpr float SKIN_CARD_TOP = 708.0f;
+
+// The rectangle the boards are framed in, in the root's layout units (y up, centred).
+inline eng::Rect BoardArea(const eng::UIRoot& root) {
+    eng::Rect safe = root.SafeRect();
+    float top = root.IsWide() ? TOP_BAND_WIDE : TOP_BAND_TALL;
+    float x0 = safe.x + BOARD_MARGIN, x1 = safe.x + safe.width - BOARD_MARGIN;
+    float y0 = safe.y + BOTTOM_BAND + BOARD_MARGIN, y1 = safe.y + safe.height - top - BOARD_MARGIN;
+    return {x0, y0, std::max(1.0f, x1 - x0), std::max(1.0f, y1 - y0)};
+}
+
+// The same rectangle in screen pixels, origin top-left, y down.
+inline eng::Rect BoardAreaPixels(const eng::UIRoot& root) {
+    eng::Rect a = BoardArea(root);
+    eng::Vec2 topLeft = root.LayoutToScreen({a.x, a.y + a.height});
+    float scale = root.PixelScale();
+    return {topLeft.x, topLeft.y, a.width * scale, a.height * scale};
+}
+
+// Where the skin screen's 3D stage shows: above the card, below the HUD.
+inline eng::Rect StageArea(const eng::UIRoot& root) {
+    eng::Rect safe = root.SafeRect();
+    float top = root.IsWide() ? TOP_BAND_WIDE : TOP_BAND_TALL - 110.0f;  // no settings row over it
+    float y0 = safe.y + SKIN_CARD_TOP, y1 = safe.y + safe.height - top;
+    return {safe.x, y0, safe.width, std::max(1.0f, y1 - y0)};
+}
+
+}  // namespace game::layout

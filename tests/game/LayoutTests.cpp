@@ -1,0 +1,344 @@
+// The real game scene laid out at the screen shapes players have: phones tall and taller, a notch
+// and a home bar, a tablet, landscape windows and a square one. At every step of a visit (title,
+// play, clear, skins, daily reward) the shown buttons sit inside the safe area without touching one
+// another, the hidden ones are wholly off the screen, texts fit, and the boards fill the space
+// between the bars.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Camera.h"
+#include "engine/physics/BoxBody.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/TweenPosition.h"
+#include "engine/ui/UIDock.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISystem.h"
+#include "game/board/Player.h"
+#include "game/board/model/BoardGeometry.h"
+#include "scenes/LayoutState.h"
+#include "scenes/ScreenLayout.h"
+#include "tests/game/GameFixture.h"
+
+namespace game {
+namespace {
+
+using eng::Rect;
+using eng::Vec2;
+
+struct Shape {
+    const char* Name;
+    Vec2 Screen;
+    eng::EdgeInsets Safe;
+};
+
+const Shape SHAPES[] = {
+    {"phone 540x960", {540, 960}, {}},
+    {"phone 1080x1920", {1080, 1920}, {}},
+    {"phone 19.5:9", {1080, 2340}, {}},
+    {"phone 20:9", {1080, 2400}, {}},
+    {"phone 1440x3200", {1440, 3200}, {}},
+    {"notch and home bar", {720, 1280}, {120, 0, 60, 0}},
+    {"tablet", {1536, 2048}, {}},
+    {"landscape 1280x720", {1280, 720}, {}},
+    {"landscape 800x600", {800, 600}, {}},
+    {"landscape 1920x1080", {1920, 1080}, {}},
+    {"landscape 2400x1080", {2400, 1080}, {}},
+    {"square", {1000, 1000}, {}},
+};
+
+constexpr float EPS = 0.5f;  // pixels
+// A generous average advance of the interface font, in ems.
+constexpr float FONT_ADVANCE = 0.55f;
+
+bool Inside(const Rect& r, const Rect& area) {
+    return r.x >= area.x - EPS && r.y >= area.y - EPS && r.x + r.width <= area.x + area.width + EPS &&
+           r.y + r.height <= area.y + area.height + EPS;
+}
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width - EPS && b.x < a.x + a.width - EPS && a.y < b.y + b.height - EPS &&
+           b.y < a.y + a.height - EPS;
+}
+std::string Show(const Rect& r) {
+    return "[" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " +
+           std::to_string(int(r.x + r.width)) + "," + std::to_string(int(r.y + r.height)) + "]";
+}
+
+class Layout : public GameFixture {
+protected:
+    void Open(const Shape& shape) {
+        Restart();
+        World().SetScreenSize(shape.Screen);
+        World().SetSafeArea(shape.Safe);
+        StartAt(0);
+        Settle();
+    }
+    void Settle() { Seconds(1.2); }
+
+    Rect SafePixels() const {
+        eng::EdgeInsets s = _app->World().SafeArea();
+        Vec2 size = _app->World().ScreenSize();
+        return {s.Left, s.Top, size.x - s.Left - s.Right, size.y - s.Top - s.Bottom};
+    }
+    eng::UIRoot& Root() { return *World().FindObjectOfType<eng::UIRoot>(); }
+
+    // The boards' walls, goals and the pets' landing spots, on the screen.
+    Rect BoardsOnScreen() {
+        eng::Camera* camera = World().MainCamera();
+        Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        // The left board's closed wall; the far ends of the pets after their jumps out of the exits
+        // (the right board is the left one mirrored: its data x becomes MIRROR_OFFSET_X - x).
+        const float wall = BOARD_MIN_X - 0.5f;
+        const float leftLanding = LEFT_GOAL_X + Player::GOAL_JUMP + 1.0f;
+        const float rightLanding = MIRROR_OFFSET_X - (RIGHT_GOAL_X - Player::GOAL_JUMP - 1.0f);
+        const float rightStopper = MIRROR_OFFSET_X - (RIGHT_STOPPER_X - 0.5f);
+        for (float x : {wall, leftLanding, rightLanding, rightStopper})
+            for (float z : {BOARD_MIN_Z - 0.5f, BOARD_MAX_Z + 0.5f})
+                for (float y : {0.0f, 0.5f}) {
+                    eng::Vec3 s = camera->WorldToScreenPoint({x, y, z});
+                    lo = glm::min(lo, Vec2(s.x, s.y));
+                    hi = glm::max(hi, Vec2(s.x, s.y));
+                }
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
+
+    // A popup may lie over the boards; the bars never do.
+    void Check(const std::string& step, bool popup = true) {
+        SCOPED_TRACE(step);
+        Vec2 screen = World().ScreenSize();
+        Rect visible{0, 0, screen.x, screen.y};
+        Rect safe = SafePixels();
+        std::vector<std::pair<std::string, Rect>> shown;
+        for (eng::UIButton* button : World().FindObjectsOfType<eng::UIButton>()) {
+            eng::Widget* widget = button->HitWidget();
+            if (!widget || !button->GetObject().ActiveInHierarchy()) continue;
+            const std::string& name = button->GetObject().Name;
+            Rect r = widget->ScreenRect();
+            if (ButtonShown(World(), *button)) {
+                EXPECT_TRUE(Inside(r, safe)) << name << " " << Show(r) << " sticks out of the safe area";
+                shown.emplace_back(name, r);
+            } else if (!eng::MeantShown(button->GetObject())) {
+                EXPECT_FALSE(Overlap(r, visible)) << name << " " << Show(r) << " peeks in while hidden";
+            }
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(Overlap(shown[i].second, shown[j].second))
+                    << shown[i].first << " overlaps " << shown[j].first;
+
+        std::vector<eng::Widget*> widgets;
+        for (eng::UIRoot* root : World().System<eng::UISystem>().Roots())
+            root->GetObject().GetComponentsInChildren<eng::Widget>(widgets, false);
+        for (eng::Widget* w : widgets) {
+            if (!w->IsActiveAndEnabled() || !eng::MeantShown(w->GetObject())) continue;
+            if (w->GetObject().Name == "Card") {
+                EXPECT_TRUE(Inside(w->ScreenRect(), safe))
+                    << w->GetObject().Parent()->Name << " card " << Show(w->ScreenRect());
+            }
+            auto* label = dynamic_cast<eng::UILabel*>(w);
+            if (label && label->Font != eng::UILabel::ICON_FONT && !label->Text.empty()) {
+                EXPECT_LE(FONT_ADVANCE * label->FontSize * label->Text.size(), label->Width)
+                    << "\"" << label->Text << "\" does not fit its label";
+            }
+        }
+
+        Rect boards = BoardsOnScreen();
+        Rect area = layout::BoardAreaPixels(Root());
+        EXPECT_TRUE(Inside(boards, area)) << "boards " << Show(boards) << " outside " << Show(area);
+        float off = (boards.x + boards.width * 0.5f) - (area.x + area.width * 0.5f);
+        EXPECT_LE(std::abs(off), 0.02f * screen.x) << "boards off-centre by " << off << " px";
+        if (!Root().IsWide()) {
+            EXPECT_GE(boards.width, 0.94f * safe.width) << "boards span " << boards.width << " px";
+        }
+        for (const auto& [name, r] : shown) {
+            if (!popup) {
+                EXPECT_FALSE(Overlap(r, boards)) << name << " covers the boards";
+            }
+        }
+    }
+};
+
+TEST_F(Layout, EveryStepHoldsAtEveryScreenShape) {
+    for (const Shape& shape : SHAPES) {
+        SCOPED_TRACE(shape.Name);
+        Open(shape);
+        ASSERT_TRUE(Ui()->Help->ActiveSelf());
+        Check("title", false);
+
+        Pointer().Tap(0);
+        Settle();
+        ASSERT_FALSE(Ui()->Help->ActiveSelf());
+        Check("play", false);
+
+        ASSERT_GE(Pointer().DragSolution(false), 0);
+        ASSERT_GE(Pointer().DragSolution(true), 0);
+        for (int i = 0; i < 600 && !Ui()->GameClear->ActiveSelf(); ++i) Frames(1);
+        ASSERT_TRUE(Ui()->GameClear->ActiveSelf());
+        Settle();
+        Check("clear panel");
+
+        Open(shape);
+        ASSERT_TRUE(Pointer().Click("SkinButton"));
+        Settle();
+        ASSERT_TRUE(Ui()->Skin->ActiveSelf());
+        Check("skin screen");
+
+        Open(shape);
+        World().QueuePause(true);
+        Frames(1);
+        _platform.AdvanceWallClock(37 * 60.0);
+        World().QueuePause(false);
+        Frames(1);
+        Settle();
+        ASSERT_TRUE(Ui()->DailyReward->ActiveSelf());
+        Check("daily panel");
+    }
+}
+
+TEST_F(Layout, AWindowResizedLiveIsReLaidWithinAFrame) {
+    Open(SHAPES[0]);
+    for (const Shape& shape : {SHAPES[7], SHAPES[3], SHAPES[11], SHAPES[0]}) {
+        World().SetScreenSize(shape.Screen);
+        Frames(1);
+        Check(std::string("title, resized to ") + shape.Name, false);
+    }
+    Pointer().Tap(0);
+    Settle();
+    for (const Shape& shape : {SHAPES[10], SHAPES[1]}) {
+        World().SetScreenSize(shape.Screen);
+        Frames(1);
+        Check(std::string("play, resized to ") + shape.Name, false);
+    }
+}
+
+TEST_F(Layout, TheGoalPadSitsAboveTheTrayItsArrowLiesFlatAlongTheExitAndTheHandClearsTheText) {
+    StartAt(0);
+    auto top = [](eng::Object& o) {
+        auto* mesh = o.GetComponent<eng::MeshRenderer>();
+        return o.Position().y + mesh->Offset.y + mesh->Size.y * 0.5f;
+    };
+    for (eng::Object* board : {Controller()->Root, Controller()->RootR}) {
+        SCOPED_TRACE(board->Name);
+        EXPECT_GT(top(*board->FindChild("GoalPad")), top(*board->FindChild("Tray")) + 0.01f);
+        eng::Object* arrow = board->FindChild("GoalArrow");
+        auto* mesh = arrow->GetComponent<eng::MeshRenderer>();
+        eng::Mat4 m = arrow->WorldMatrix() * glm::mat4_cast(mesh->Rotation);
+        eng::Vec3 point = glm::normalize(eng::Vec3(m * eng::Vec4(0, 1, 0, 0)));  // the cone's tip
+        eng::Vec3 thin = glm::normalize(eng::Vec3(m * eng::Vec4(0, 0, 1, 0)));
+        EXPECT_GT(point.x, 0.99f) << "the arrow points out of the exit, to screen right";
+        EXPECT_GT(std::abs(thin.y), 0.99f) << "the arrow lies flat";
+        EXPECT_GT(arrow->Position().y - mesh->Size.z * 0.5f, top(*board->FindChild("GoalPad")) - 0.005f);
+    }
+
+    eng::Object* hint = Ui()->Help->FindChild("Hint");
+    auto* text = hint->FindChild("Text")->GetComponent<eng::UILabel>();
+    auto* hand = hint->FindChild("Hand")->GetComponent<eng::UILabel>();
+    auto* wiggle = hand->GetObject().GetComponent<eng::TweenPosition>();
+    Rect label = text->LayoutRect();
+    float textLeft = label.x + label.width * 0.5f - 0.5f * FONT_ADVANCE * text->FontSize * text->Text.size();
+    for (float f : {0.0f, 1.0f}) {
+        wiggle->Sample(f);
+        Rect r = hand->LayoutRect();
+        EXPECT_LT(r.x + r.width, textLeft) << "the hand reaches into the text";
+        EXPECT_GE(r.x, hint->FindChild("Back")->GetComponent<eng::Widget>()->LayoutRect().x);
+    }
+}
+
+TEST_F(Layout, AnOffToggleCarriesASlashOverAFadedIcon) {
+    StartAt(0);
+    Settle();
+    for (const char* name : {"MusicButton", "SoundButton", "VibrateButton"}) {
+        SCOPED_TRACE(name);
+        eng::Object* toggle = World().Find(name);
+        auto* button = toggle->GetComponent<eng::UIButton>();
+        for (int press = 0; press < 2; ++press) {
+            bool off = button->NormalSprite == "ToggleOff";
+            EXPECT_EQ(toggle->FindChild("Off")->ActiveSelf(), off);
+            EXPECT_EQ(toggle->FindChild("Icon")->GetComponent<eng::UILabel>()->Tint.a < 1.0f, off);
+            ASSERT_TRUE(Pointer().Click(name));
+            Frames(2);
+            EXPECT_NE(button->NormalSprite == "ToggleOff", off) << "a press flips the look";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class Touch : public GameFixture {
+protected:
+    eng::Object* PickedBy(eng::Vec3 world) {
+        Pointer().Press(Pointer().ScreenOf(world));
+        eng::Object* picked = World().PointerTarget();
+        Pointer().Release();
+        Frames(30);
+        return picked;
+    }
+    eng::Bounds BodyOf(int i) { return Entry(i)->GetComponent<eng::BoxBody>()->WorldBounds(); }
+    // Somewhere on the left board at the block tops' height that is a free cell's centre.
+    bool FreeCell(eng::Vec3& out) {
+        for (int c = 0; c < BOARD_COLUMNS; ++c)
+            for (int r = 0; r < BOARD_ROWS; ++r) {
+                eng::Vec3 p{ColumnCentreX(c), 0.7f, RowCentreZ(r)};
+                bool taken = false;
+                for (size_t i = 0; i < Controller()->AdditionBlockList.size(); ++i) {
+                    eng::Bounds b = BodyOf(static_cast<int>(i));
+                    taken |= p.x > b.Min.x - 0.45f && p.x < b.Max.x + 0.45f && p.z > b.Min.z - 0.45f &&
+                             p.z < b.Max.z + 0.45f;
+                }
+                if (!taken) {
+                    out = p;
+                    return true;
+                }
+            }
+        return false;
+    }
+};
+
+TEST_F(Touch, APressBesideABlockTakesItAndOneOnAPetsHeadTakesThePet) {
+    StartAt(0);
+    // Just beside a block's face, in a free cell: the block.
+    int tried = 0;
+    auto& physics = World().System<eng::Physics>();
+    const float slop = physics.PickSlopWorld, share = physics.PickSlopScreenShare;
+    for (size_t i = 0; i < Controller()->AdditionBlockList.size() && tried == 0; ++i) {
+        eng::Bounds b = BodyOf(static_cast<int>(i));
+        if (b.Min.x > MIRROR_PLANE_X || Entry(static_cast<int>(i))->GetComponent<Player>()) continue;
+        eng::Vec3 mid = (b.Min + b.Max) * 0.5f;
+        const eng::Vec3 sides[] = {{b.Max.x + 0.2f, b.Max.y, mid.z},
+                                   {b.Min.x - 0.2f, b.Max.y, mid.z},
+                                   {mid.x, b.Max.y, b.Max.z + 0.2f},
+                                   {mid.x, b.Max.y, b.Min.z - 0.2f}};
+        for (const eng::Vec3& beside : sides) {
+            physics.PickSlopWorld = physics.PickSlopScreenShare = 0.0f;
+            eng::Object* strict = PickedBy(beside);
+            physics.PickSlopWorld = slop;
+            physics.PickSlopScreenShare = share;
+            if (strict) continue;  // another object there
+            ++tried;
+            EXPECT_EQ(PickedBy(beside), Entry(static_cast<int>(i))) << "block " << i;
+            break;
+        }
+    }
+    EXPECT_EQ(tried, 1) << "no block of level 1 has a free side";
+
+    eng::Vec3 free;
+    ASSERT_TRUE(FreeCell(free));
+    EXPECT_EQ(PickedBy(free), nullptr) << "half a cell from every block is too far";
+
+    for (int i = 0; i < static_cast<int>(Controller()->AdditionBlockList.size()); ++i) {
+        if (!Entry(i)->GetComponent<Player>()) continue;
+        EXPECT_EQ(PickedBy(Entry(i)->Position() + eng::Vec3(0, 1.9f, 0)), Entry(i)) << "the pet's head";
+    }
+}
+
+}  // namespace
+}  // namespace game
