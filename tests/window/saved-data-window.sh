@@ -19,7 +19,7 @@ fi
 export SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true
 DATA=$(mktemp -d)
 HOLDER=""
-trap '[ -n "$HOLDER" ] && kill "$HOLDER" 2>/dev/null && wait "$HOLDER" 2>/dev/null; rm -rf "$DATA"' EXIT
+trap '[ -n "$HOLDER" ] && kill "$HOLDER" 2>/dev/null && wait "$HOLDER" 2>/dev/null || true; rm -rf "$DATA"' EXIT
 printf '{\n  "COIN": 150,\n  "CURRENT_STAGE": 7\n}\n' > "$DATA/prefs.json"
 
 # The first copy: whoever holds the lock on the folder's lock file.

@@ -21,7 +21,7 @@ fi
 export SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true
 DATA=$(mktemp -d)
 # A game told to quit still saves on its way out: wait for it before its folder goes.
-trap 'kill "$GAME" 2>/dev/null && wait "$GAME" 2>/dev/null; rm -rf "$DATA"' EXIT
+trap 'kill "$GAME" 2>/dev/null && wait "$GAME" 2>/dev/null || true; rm -rf "$DATA"' EXIT
 
 # Where the blocks of level 1 show, from the headless game with the same screen size.
 positions() { printf 'start\nuntil-play\ndump\n' | "$BIN" --headless --script - | python3 -c '
