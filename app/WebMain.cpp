@@ -1,0 +1,128 @@
+// Shuntling in the browser: the same game on the web platform, stepped by the page's animation
+// frames; or, with ?script=NAME, the scripted driver over a fresh in-memory save, its outcome written
+// into the page.
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <emscripten.h>
+
+#include "app/Driver.h"
+#include "app/GameApp.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/platform/web/WebPlatform.h"
+
+namespace {
+
+// clang-format off
+// The driver script the page fetched before starting (malloc'd), or 0 in a normal page.
+EM_JS(char*, shuntling_page_script, (), {
+    if (typeof Module.shuntlingScript !== "string") return 0;
+    return stringToNewUTF8(Module.shuntlingScript);
+});
+// Whether the page could open its saved-data folder (IndexedDB may be blocked or full).
+EM_JS(int, shuntling_page_storage, (), { return Module.shuntlingStorageReady ? 1 : 0; });
+EM_JS(void, shuntling_page_driver_done, (const char* result), {
+    if (Module.shuntlingDriverDone) Module.shuntlingDriverDone(UTF8ToString(result));
+});
+EM_JS(void, shuntling_page_frame, (int frame, int canPlay), {
+    if (Module.shuntlingFrame) Module.shuntlingFrame(frame, canPlay);
+});
+// clang-format on
+
+// Each line of the driver's report goes to the console as it is written; the last state is kept.
+class ConsoleLines : public std::stringbuf {
+public:
+    explicit ConsoleLines(bool error) : _error(error) {}
+    std::string LastDump;
+
+protected:
+    int sync() override {
+        std::string text = str();
+        size_t start = 0;
+        for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+            std::string line = text.substr(start, end - start);
+            if (!_error && !line.empty() && line[0] == '{') LastDump = line;
+            if (_error)
+                EM_ASM({ console.warn(UTF8ToString($0)); }, line.c_str());
+            else
+                EM_ASM({ console.log(UTF8ToString($0)); }, line.c_str());
+        }
+        str(text.substr(start));
+        return 0;
+    }
+
+private:
+    bool _error;
+};
+
+int RunPageScript(const std::string& script) {
+    ConsoleLines outLines(false), errLines(true);
+    std::ostream out(&outLines), err(&errLines);
+    std::istringstream in(script);
+    game::DriverOptions options;  // no data folder: a fresh save in memory
+    // Each line is flushed as it comes, so the console shows the run as it goes.
+    out << std::unitbuf;
+    err << std::unitbuf;
+    int status = game::RunDriver(in, out, err, options);
+    out.flush();
+    err.flush();
+    std::string dump = outLines.LastDump.empty() ? "null" : outLines.LastDump;
+    std::string result = "{\"status\": " + std::to_string(status) + ", \"dump\": " + dump + "}";
+    shuntling_page_driver_done(result.c_str());
+    return status;
+}
+
+eng::WebPlatform* g_platform = nullptr;
+game::GameApp* g_app = nullptr;
+std::string g_state;
+
+void Frame() {
+    eng::World& world = g_app->World();
+    g_platform->PumpEvents(world);
+    world.Tick(g_platform->FrameDelta());
+    g_platform->Present(world);
+    shuntling_page_frame(int(world.FrameCount()), g_app->State().value("canPlay", false) ? 1 : 0);
+}
+
+}  // namespace
+
+extern "C" {
+// The game's state as the driver's dump reports it, for the page's tests.
+EMSCRIPTEN_KEEPALIVE const char* shuntling_web_state() {
+    g_state = g_app ? g_app->State().dump() : "null";
+    return g_state.c_str();
+}
+}
+
+int main() {
+    // The page's files are packed at the root of the virtual file system.
+    eng::Assets::SetRoot("/");
+    if (char* script = shuntling_page_script()) {
+        std::string text(script);
+        std::free(script);
+        return RunPageScript(text);
+    }
+
+    eng::WebPlatformOptions options;
+    bool storage = shuntling_page_storage() != 0;
+    if (!storage) options.DataFolder.clear();
+    g_platform = new eng::WebPlatform(options);
+    std::string error;
+    g_platform->Init(error);
+
+    game::GameOptions game;
+    game.DataFolder = g_platform->PersistentDataPath();
+    game.InMemory = !storage;
+    game.RecordingPlugin = false;
+    g_app = new game::GameApp(*g_platform, game);
+    eng::Log::Info("Sound: this build plays silently");
+    g_app->World().SetScreenSize(g_platform->DrawableSize());
+    g_app->Start();
+    // The page's animation frames drive the game; main returns and the runtime stays.
+    emscripten_set_main_loop(Frame, 0, 0);
+    return 0;
+}
