@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -244,14 +246,15 @@ void WebPlatform::Present(World& world) {
 // changed a file the mirror is asked for (the store's previous copy stays beside the new one).
 void WebPlatform::PersistChangedFiles() {
     if (_options.DataFolder.empty()) return;
-    std::map<std::string, std::pair<int64_t, int64_t>> now;
+    // The store replaces a file by renaming a new one over it, so a change shows as a new inode even
+    // within the second that the file times count in.
+    std::map<std::string, FileMark> now;
     std::error_code ec;
-    for (std::filesystem::recursive_directory_iterator it(_options.DataFolder, ec), end; !ec && it != end;
+    for (std::filesystem::directory_iterator it(_options.DataFolder, ec), end; !ec && it != end;
          it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        auto time = it->last_write_time(ec).time_since_epoch().count();
-        auto size = int64_t(it->file_size(ec));
-        now[it->path().string()] = {int64_t(time), size};
+        struct stat st {};
+        if (::stat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        now[it->path().string()] = {int64_t(st.st_ino), int64_t(st.st_mtime), int64_t(st.st_size)};
     }
     if (now == _mirrored) return;
     _mirrored = std::move(now);

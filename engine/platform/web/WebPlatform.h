@@ -92,8 +92,14 @@ private:
     };
     std::vector<PendingPointer> _pendingPointer;
 
-    // The data folder's files as last mirrored: name -> change time and size.
-    std::map<std::string, std::pair<int64_t, int64_t>> _mirrored;
+    // The data folder's files as last mirrored.
+    struct FileMark {
+        int64_t Inode = 0, Time = 0, Size = 0;
+        bool operator==(const FileMark& o) const {
+            return Inode == o.Inode && Time == o.Time && Size == o.Size;
+        }
+    };
+    std::map<std::string, FileMark> _mirrored;
 };
 
 }  // namespace eng

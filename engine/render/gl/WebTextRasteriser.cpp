@@ -91,15 +91,17 @@ class WebTextRasteriser : public TextRasteriser {
 public:
     bool Init(const FontFiles&, std::string& error) override {
         // The page loads the faces before the game starts; without a 2D canvas nothing can be drawn.
+        // clang-format off
         int ok = EM_ASM_INT({
             try {
-                var c = (typeof OffscreenCanvas != = "undefined") ? new OffscreenCanvas(1, 1)
-                                                                  : document.createElement("canvas");
+                var c = (typeof OffscreenCanvas != "undefined") ? new OffscreenCanvas(1, 1)
+                                                                : document.createElement("canvas");
                 return c.getContext("2d") ? 1 : 0;
             } catch (e) {
                 return 0;
             }
         });
+        // clang-format on
         if (!ok) error = "the browser offers no 2D canvas to draw text with";
         return ok != 0;
     }
