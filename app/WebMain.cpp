@@ -33,44 +33,34 @@ EM_JS(void, shuntling_page_frame, (int frame, int canPlay), {
 });
 // clang-format on
 
-// Each line of the driver's report goes to the console as it is written; the last state is kept.
-class ConsoleLines : public std::stringbuf {
-public:
-    explicit ConsoleLines(bool error) : _error(error) {}
-    std::string LastDump;
-
-protected:
-    int sync() override {
-        std::string text = str();
-        size_t start = 0;
-        for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-            std::string line = text.substr(start, end - start);
-            if (!_error && !line.empty() && line[0] == '{') LastDump = line;
-            if (_error)
-                EM_ASM({ console.warn(UTF8ToString($0)); }, line.c_str());
-            else
-                EM_ASM({ console.log(UTF8ToString($0)); }, line.c_str());
-        }
-        str(text.substr(start));
-        return 0;
+// Each line of a report to the console (the driver's errors as warnings); returns the last state
+// dumped, or "null".
+std::string ToConsole(const std::string& text, bool errors) {
+    std::string last = "null";
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.empty()) continue;
+        if (!errors && line[0] == '{') last = line;
+        if (errors)
+            EM_ASM({ console.warn(UTF8ToString($0)); }, line.c_str());
+        else
+            EM_ASM({ console.log(UTF8ToString($0)); }, line.c_str());
     }
-
-private:
-    bool _error;
-};
+    return last;
+}
 
 int RunPageScript(const std::string& script) {
-    ConsoleLines outLines(false), errLines(true);
-    std::ostream out(&outLines), err(&errLines);
-    std::istringstream in(script);
+    std::ostringstream out, err;
+    // The page reports the state the script ends in, so the script is given one last dump.
+    std::istringstream in(script + "\ndump\n");
     game::DriverOptions options;  // no data folder: a fresh save in memory
-    // Each line is flushed as it comes, so the console shows the run as it goes.
-    out << std::unitbuf;
-    err << std::unitbuf;
     int status = game::RunDriver(in, out, err, options);
-    out.flush();
-    err.flush();
-    std::string dump = outLines.LastDump.empty() ? "null" : outLines.LastDump;
+    std::string dump = ToConsole(out.str(), false);
+    ToConsole(err.str(), true);
     std::string result = "{\"status\": " + std::to_string(status) + ", \"dump\": " + dump + "}";
     shuntling_page_driver_done(result.c_str());
     return status;
