@@ -12,6 +12,7 @@
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "engine/assets/Assets.h"
+#include "engine/bridge/DesktopNativeManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/WebPlatform.h"
 
@@ -98,6 +99,7 @@ int main() {
     }
 
     eng::WebPlatformOptions options;
+    options.ConsoleFile = eng::DesktopNativeManager::ANALYTICS_FILE;
     bool storage = shuntling_page_storage() != 0;
     if (!storage) options.DataFolder.clear();
     g_platform = new eng::WebPlatform(options);

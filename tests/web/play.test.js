@@ -78,6 +78,9 @@ test("level 1 played with touch on a phone, then kept across a reload", async ()
     s = await b.state(page);
   }
   s = await b.waitState(page, (s) => s.coins === 50, "50 coins");
+  // The plug-in's analytics reach the console as JSON lines.
+  const events = seen.lines.filter((l) => l.startsWith("{")).map((l) => JSON.parse(l));
+  assert.ok(events.some((e) => JSON.stringify(e).includes("CLEAR_LEVEL_0")), "the clear is reported");
   s = await b.waitState(page, (s) => s.canPlay && s.stage === 1 && !s.screens.clear, "level 2 in play");
   // Saved data reaches the browser's storage after the frame that changed it.
   await page.waitForFunction(() => Module.shuntlingStorageReady, { timeout: 10000 });

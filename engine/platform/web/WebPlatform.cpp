@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -119,6 +120,12 @@ WebPlatform::~WebPlatform() {
 
 bool WebPlatform::Init(std::string& error) {
     g_platform = this;
+    // What the console file holds already was shown in earlier visits.
+    if (!_options.ConsoleFile.empty()) {
+        struct stat st {};
+        std::string path = (std::filesystem::path(_options.DataFolder) / _options.ConsoleFile).string();
+        _consoleOffset = ::stat(path.c_str(), &st) == 0 ? int64_t(st.st_size) : 0;
+    }
     const char* canvas = _options.Canvas.c_str();
     emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, OnMouse);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
@@ -258,9 +265,28 @@ void WebPlatform::PersistChangedFiles() {
     }
     if (now == _mirrored) return;
     _mirrored = std::move(now);
+    EchoConsoleFile();
     EM_ASM({
         if (Module.shuntlingPersist) Module.shuntlingPersist();
     });
+}
+
+// New lines of the console file, each as one console line; what was there at start is not repeated.
+void WebPlatform::EchoConsoleFile() {
+    if (_options.ConsoleFile.empty()) return;
+    std::string path = (std::filesystem::path(_options.DataFolder) / _options.ConsoleFile).string();
+    struct stat st {};
+    int64_t size = ::stat(path.c_str(), &st) == 0 ? int64_t(st.st_size) : 0;
+    if (size < _consoleOffset) _consoleOffset = 0;  // the file was started anew
+    if (size == _consoleOffset) return;
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(_consoleOffset);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (in.eof()) break;  // a line still being written is shown once it is whole
+        _consoleOffset += int64_t(line.size()) + 1;
+        if (!line.empty()) EM_ASM({ console.log(UTF8ToString($0)); }, line.c_str());
+    }
 }
 
 void WebPlatform::OpenURL(const std::string& url) {

@@ -24,6 +24,8 @@ struct WebPlatformOptions {
     std::string PackageName = "com.shuntling.game";
     // Steps of exactly 1/60 s whatever the wall clock says (the scripted driver's pages).
     bool FixedStep = false;
+    // A file of JSON lines in the data folder whose new lines also go to the console (analytics).
+    std::string ConsoleFile;
 };
 
 class WebPlatform : public Platform {
@@ -72,6 +74,7 @@ public:
 private:
     void UpdateCanvasSize(World& world);
     void PersistChangedFiles();
+    void EchoConsoleFile();
 
     WebPlatformOptions _options;
     void* _contextHandle = nullptr;
@@ -100,6 +103,7 @@ private:
         }
     };
     std::map<std::string, FileMark> _mirrored;
+    int64_t _consoleOffset = 0;  // how much of the console file has been shown
 };
 
 }  // namespace eng
