@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include <GLES3/gl3.h>
 #include <emscripten.h>
 
 #include "app/Driver.h"
@@ -15,6 +16,7 @@
 #include "engine/bridge/DesktopNativeManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/WebPlatform.h"
+#include "game/board/GameController.h"
 
 namespace {
 
@@ -29,9 +31,11 @@ EM_JS(int, shuntling_page_storage, (), { return Module.shuntlingStorageReady ? 1
 EM_JS(void, shuntling_page_driver_done, (const char* result), {
     if (Module.shuntlingDriverDone) Module.shuntlingDriverDone(UTF8ToString(result));
 });
-EM_JS(void, shuntling_page_frame, (int frame, int canPlay), {
-    if (Module.shuntlingFrame) Module.shuntlingFrame(frame, canPlay);
+EM_JS(void, shuntling_page_frame, (int frame, int canPlay, double ms), {
+    if (Module.shuntlingFrame) Module.shuntlingFrame(frame, canPlay, ms);
 });
+// A benchmark page waits for each frame to be drawn, so its time is the whole frame's.
+EM_JS(int, shuntling_page_bench, (), { return Module.shuntlingBench ? 1 : 0; });
 // clang-format on
 
 // Each line of a report to the console (the driver's errors as warnings); returns the last state
@@ -71,12 +75,22 @@ eng::WebPlatform* g_platform = nullptr;
 game::GameApp* g_app = nullptr;
 std::string g_state;
 
+bool g_bench = false;
+
 void Frame() {
+    double start = emscripten_get_now();
     eng::World& world = g_app->World();
     g_platform->PumpEvents(world);
     world.Tick(g_platform->FrameDelta());
     g_platform->Present(world);
-    shuntling_page_frame(int(world.FrameCount()), g_app->State().value("canPlay", false) ? 1 : 0);
+    if (g_bench) {
+        // Reading a pixel back waits for the frame to be drawn, wherever the browser draws it.
+        unsigned char pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    }
+    auto* controller = game::GameController::Instance();
+    shuntling_page_frame(int(world.FrameCount()), controller && controller->CanPlay() ? 1 : 0,
+                         emscripten_get_now() - start);
 }
 
 }  // namespace
@@ -113,6 +127,7 @@ int main() {
     g_app = new game::GameApp(*g_platform, game);
     eng::Log::Info("Sound: this build plays silently");
     g_app->World().SetScreenSize(g_platform->DrawableSize());
+    g_bench = shuntling_page_bench() != 0;
     g_app->Start();
     // The page's animation frames drive the game; main returns and the runtime stays.
     emscripten_set_main_loop(Frame, 0, 0);

@@ -12,8 +12,10 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     shuntlingTimes: { start: started },
-    shuntlingFrame: function (frame, canPlay) {
+    shuntlingBench: params.has("bench"),
+    shuntlingFrame: function (frame, canPlay, ms) {
       var t = Module.shuntlingTimes;
+      if (Module.shuntlingBench) (t.frames = t.frames || []).push(ms);
       if (!t.firstFrame) {
         t.firstFrame = performance.now() - started;
         status.style.display = "none";
