@@ -31,6 +31,9 @@ EM_JS(int, shuntling_page_storage, (), { return Module.shuntlingStorageReady ? 1
 EM_JS(void, shuntling_page_driver_done, (const char* result), {
     if (Module.shuntlingDriverDone) Module.shuntlingDriverDone(UTF8ToString(result));
 });
+EM_JS(void, shuntling_page_quit, (), {
+    if (Module.shuntlingQuit) Module.shuntlingQuit();
+});
 EM_JS(void, shuntling_page_frame, (int frame, int canPlay, double ms), {
     if (Module.shuntlingFrame) Module.shuntlingFrame(frame, canPlay, ms);
 });
@@ -83,6 +86,12 @@ void Frame() {
     g_platform->PumpEvents(world);
     world.Tick(g_platform->FrameDelta());
     g_platform->Present(world);
+    if (g_platform->QuitRequested()) {
+        // A page cannot close its own tab: the game stops and the page says so.
+        emscripten_cancel_main_loop();
+        shuntling_page_quit();
+        return;
+    }
     if (g_bench) {
         // Reading a pixel back waits for the frame to be drawn, wherever the browser draws it.
         unsigned char pixel[4];

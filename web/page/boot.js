@@ -26,6 +26,11 @@
       document.getElementById("driver-result").textContent = result;
       status.style.display = "none";
     },
+    shuntlingQuit: function () {
+      status.textContent = "Shuntling has closed. Reload the page to play again.";
+      status.style.display = "block";
+      Module.canvas.style.visibility = "hidden";
+    },
     onAbort: function (what) {
       status.textContent = "The game stopped: " + what;
       status.style.display = "block";
