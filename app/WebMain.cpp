@@ -13,6 +13,8 @@
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/web/WebAudioBackend.h"
 #include "engine/bridge/DesktopNativeManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/WebPlatform.h"
@@ -134,7 +136,7 @@ int main() {
     game.InMemory = !storage;
     game.RecordingPlugin = false;
     g_app = new game::GameApp(*g_platform, game);
-    eng::Log::Info("Sound: this build plays silently");
+    eng::Audio(g_app->World()).SetBackend(std::make_unique<eng::WebAudioBackend>());
     g_app->World().SetScreenSize(g_platform->DrawableSize());
     g_bench = shuntling_page_bench() != 0;
     g_app->Start();

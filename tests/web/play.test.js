@@ -65,6 +65,15 @@ test("level 1 played with touch on a phone, then kept across a reload", async ()
 
   await dragBlock(page, 0, 2);
   s = await b.waitState(page, (s) => s.screens.play && !s.blocks[0].moving, "the first pet moved");
+  // The first touch started the sound, and the game's clips decode from the bundle.
+  await page.waitForFunction(() => Module.shuntlingAudio.ctx.state === "running", { timeout: 10000 });
+  const sounds = await page.evaluate(async () => {
+    const names = Object.keys(Module.shuntlingAudio.buffers);
+    const decoded = await Promise.all(names.map((n) => Module.shuntlingAudio.buffers[n].then((b) => b.duration > 0)));
+    return { names, decoded };
+  });
+  assert.ok(sounds.names.length > 0, "sounds were played");
+  assert.ok(sounds.decoded.every((d) => d), "every sound decoded: " + sounds.names.join(", "));
   await dragBlock(page, 1, 3);
   s = await b.waitState(page, (s) => s.screens.clear, "the clear panel", 30000);
   assert.strictEqual(s.stage, 1);
