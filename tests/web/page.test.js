@@ -65,3 +65,19 @@ test("with the browser's storage blocked the game plays from memory and says so 
   assert.deepStrictEqual(seen.errors, []);
   await context.close();
 });
+
+test("a page sent away pauses the game and its sound; shown again, both go on", async () => {
+  const { context, page, seen } = await open();
+  await page.touchscreen.tap(5, 420);  // a gesture, so sound may start
+  await page.waitForFunction(() => Module.shuntlingAudio.ctx.state === "running", { timeout: 10000 });
+  await page.evaluate(() => window.dispatchEvent(new Event("pagehide")));
+  await page.waitForFunction(() => Module.shuntlingAudio.paused && Module.shuntlingAudio.ctx.state === "suspended",
+    { timeout: 10000 });
+  await page.evaluate(() => window.dispatchEvent(new Event("pageshow")));
+  await page.waitForFunction(() => !Module.shuntlingAudio.paused && Module.shuntlingAudio.ctx.state === "running",
+    { timeout: 10000 });
+  const s = await b.state(page);
+  assert.strictEqual(s.scene, "Game");
+  assert.deepStrictEqual(seen.errors, []);
+  await context.close();
+});

@@ -139,18 +139,21 @@ bool WebPlatform::Init(std::string& error) {
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnBlur);
     // The back gesture pops a history entry of ours (pushed again each time), and a page sent away
     // (pagehide, a tab closed on a phone) pauses like a hidden one.
+    // clang-format off
     EM_ASM({
-        if (!history.state || !history.state.shuntling) history.pushState({shuntling : 1}, "");
-        window.addEventListener(
-            "popstate", function() {
-                history.pushState({shuntling : 1}, "");
-                Module._shuntling_web_back();
-            });
-        window.addEventListener(
-            "pagehide", function() { Module._shuntling_web_hidden(1); });
-        window.addEventListener(
-            "pageshow", function() { Module._shuntling_web_hidden(0); });
+        if (!history.state || !history.state.shuntling) history.pushState({shuntling: 1}, "");
+        window.addEventListener("popstate", function() {
+            history.pushState({shuntling: 1}, "");
+            Module._shuntling_web_back();
+        });
+        window.addEventListener("pagehide", function() {
+            Module._shuntling_web_hidden(1);
+            // Whatever the last frames changed goes to storage before the page may be dropped.
+            if (Module.shuntlingPersist) Module.shuntlingPersist();
+        });
+        window.addEventListener("pageshow", function() { Module._shuntling_web_hidden(0); });
     });
+    // clang-format on
 
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
