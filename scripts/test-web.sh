@@ -4,4 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build-web.sh
 cd tests/web
-exec node --test --test-concurrency=1 ./*.test.js
+# One test file at a time (each starts its own browser); older node runs them one by one anyway.
+flags=()
+if node --help | grep -q -- --test-concurrency; then flags+=(--test-concurrency=1); fi
+exec node --test "${flags[@]}" ./*.test.js

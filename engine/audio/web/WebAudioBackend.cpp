@@ -22,6 +22,13 @@ EM_JS(int, shuntling_audio_init, (), {
     ["pointerdown", "touchend", "mousedown", "keydown"].forEach(function(type) {
         window.addEventListener(type, unlock, true);
     });
+    // A hidden page runs no frames, so the sound stops here at once rather than at the game's pause.
+    var away = function() {
+        if (document.hidden) A.ctx.suspend();
+        else if (!A.paused) A.ctx.resume();
+    };
+    document.addEventListener("visibilitychange", away);
+    window.addEventListener("pagehide", function() { A.ctx.suspend(); });
     A.buffer = function(path) {
         if (!A.buffers[path]) {
             A.buffers[path] = new Promise(function(resolve, reject) {

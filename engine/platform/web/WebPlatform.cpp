@@ -216,16 +216,18 @@ void WebPlatform::ReleasePointer() {
 }
 
 void WebPlatform::SetHidden(bool hidden) {
+    if (hidden == _hidden) return;
     _hidden = hidden;
     if (hidden) ReleasePointer();
+    // A hidden page gets no frames, so a pause and its end may both arrive before the next one;
+    // the game is told of each, in order.
+    _pauseChanges.push_back(hidden);
 }
 
 bool WebPlatform::PumpEvents(World& world) {
     UpdateCanvasSize(world);
-    if (_hidden != _pausedSent) {
-        _pausedSent = _hidden;
-        world.QueuePause(_hidden);
-    }
+    for (bool paused : _pauseChanges) world.QueuePause(paused);
+    _pauseChanges.clear();
     for (const PendingPointer& p : _pendingPointer) {
         if (p.Kind == 0) world.QueuePointerDown(p.At);
         if (p.Kind == 1) world.QueuePointerMove(p.At);

@@ -83,7 +83,8 @@ private:
     double _pixelRatio = 1.0;
     double _lastNow = 0.0;
     bool _quit = false;
-    bool _hidden = false, _pausedSent = false, _backPending = false;
+    bool _hidden = false, _backPending = false;
+    std::vector<bool> _pauseChanges;
 
     // 0 none, 1 the mouse, 2 a finger (the first one down, until it comes up).
     int _pointerSource = 0;
