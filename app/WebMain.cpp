@@ -33,6 +33,10 @@ EM_JS(int, shuntling_page_storage, (), { return Module.shuntlingStorageReady ? 1
 EM_JS(void, shuntling_page_driver_done, (const char* result), {
     if (Module.shuntlingDriverDone) Module.shuntlingDriverDone(UTF8ToString(result));
 });
+// Says something to the player over the page (the canvas cannot show it).
+EM_JS(void, shuntling_page_message, (const char* text), {
+    if (Module.shuntlingMessage) Module.shuntlingMessage(UTF8ToString(text));
+});
 EM_JS(void, shuntling_page_quit, (), {
     if (Module.shuntlingQuit) Module.shuntlingQuit();
 });
@@ -129,7 +133,7 @@ int main() {
     if (!storage) options.DataFolder.clear();
     g_platform = new eng::WebPlatform(options);
     std::string error;
-    g_platform->Init(error);
+    if (!g_platform->Init(error)) shuntling_page_message(("The game cannot be shown here: " + error).c_str());
 
     game::GameOptions game;
     game.DataFolder = g_platform->PersistentDataPath();

@@ -81,3 +81,20 @@ test("a page sent away pauses the game and its sound; shown again, both go on", 
   assert.deepStrictEqual(seen.errors, []);
   await context.close();
 });
+
+test("without WebGL 2 the page says why instead of staying blank", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    const original = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === "webgl2" ? null : original.call(this, kind, ...rest);
+    };
+  });
+  await page.goto(server.url + "index.html");
+  await page.waitForFunction(() => document.getElementById("status").textContent.includes("cannot be shown"),
+    { timeout: 30000 });
+  const visible = await page.$eval("#status", (e) => getComputedStyle(e).display !== "none");
+  assert.ok(visible);
+  await context.close();
+});

@@ -63,6 +63,11 @@ test("level 1 played with touch on a phone, then kept across a reload", async ()
   const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   assert.deepStrictEqual(canvas, [390 * 3, 844 * 3], "the canvas has the phone's device pixels");
 
+  // A setting changed on the title screen is saved like the rest.
+  await tap(page, s.buttons.MusicButton);
+  s = await b.waitState(page, (s) => Object.keys(s.prefs).length > 0, "the music setting saved");
+  const musicPrefs = s.prefs;
+
   await dragBlock(page, 0, 2);
   s = await b.waitState(page, (s) => s.screens.play && !s.blocks[0].moving, "the first pet moved");
   // The first touch started the sound, and the game's clips decode from the bundle.
@@ -95,10 +100,14 @@ test("level 1 played with touch on a phone, then kept across a reload", async ()
   await page.waitForFunction(() => Module.shuntlingStorageReady, { timeout: 10000 });
   await new Promise((r) => setTimeout(r, 500));
 
+  const saved = (await b.state(page)).prefs;
+  for (const [key, value] of Object.entries(musicPrefs)) assert.deepStrictEqual(saved[key], value, key);
+
   await page.reload();
   s = await b.waitState(page, (s) => s.canPlay, "play after the reload");
   assert.strictEqual(s.coins, 50, "coins kept");
   assert.strictEqual(s.stage, 1, "stage kept");
+  assert.deepStrictEqual(s.prefs, saved, "every saved value kept (settings, best result, daily clock...)");
   assert.deepStrictEqual(seen.errors, [], "no console error");
   await page.close();
 });

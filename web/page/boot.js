@@ -18,13 +18,18 @@
       if (Module.shuntlingBench) (t.frames = t.frames || []).push(ms);
       if (!t.firstFrame) {
         t.firstFrame = performance.now() - started;
-        status.style.display = "none";
+        if (!t.message) status.style.display = "none";
       }
       if (canPlay && !t.play) t.play = performance.now() - started;
     },
     shuntlingDriverDone: function (result) {
       document.getElementById("driver-result").textContent = result;
       status.style.display = "none";
+    },
+    shuntlingMessage: function (text) {
+      status.textContent = text;
+      status.style.display = "block";
+      Module.shuntlingTimes.message = text;
     },
     shuntlingQuit: function () {
       status.textContent = "Shuntling has closed. Reload the page to play again.";
