@@ -139,3 +139,26 @@ test("the first finger is the pointer: a second finger moves nothing; the mouse 
   assert.deepStrictEqual(seen.errors, []);
   await context.close();
 });
+
+test("a lost GL context (as phones do) is rebuilt and the game draws again", async () => {
+  const { context, page, seen } = await open();
+  await page.evaluate(() => {
+    window.loseGl = Module.canvas.getContext("webgl2").getExtension("WEBGL_lose_context");
+    window.loseGl.loseContext();
+  });
+  await page.waitForFunction(() => true);
+  const lost = () => seen.lines.some((l) => l.includes("GL context was lost"));
+  for (let i = 0; i < 100 && !lost(); ++i) await new Promise((r) => setTimeout(r, 50));
+  assert.ok(lost(), "the loss is noticed");
+  await page.evaluate(() => window.loseGl.restoreContext());
+  const back = () => seen.lines.some((l) => l.includes("drawing again"));
+  for (let i = 0; i < 100 && !back(); ++i) await new Promise((r) => setTimeout(r, 50));
+  assert.ok(back(), "the renderer is rebuilt");
+  // Frames go on being drawn (a frame number that moves) and nothing went wrong on the way.
+  const f0 = (await b.state(page)).frame;
+  await b.waitState(page, (s) => s.frame > f0 + 10, "more frames");
+  const shot = await page.screenshot({ encoding: "base64" });
+  assert.ok(shot.length > 20000, "the page shows more than a blank canvas");
+  assert.deepStrictEqual(seen.errors, []);
+  await context.close();
+});

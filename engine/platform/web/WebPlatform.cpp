@@ -85,6 +85,17 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     return EM_FALSE;
 }
 
+// A phone may take the GL context away (memory pressure, a long time in the background); the
+// default handling would not give it back, so the loss is accepted and the renderer rebuilt later.
+EM_BOOL OnContextLost(int, const void*, void*) {
+    if (g_platform) g_platform->SetContextLost(true);
+    return EM_TRUE;
+}
+EM_BOOL OnContextRestored(int, const void*, void*) {
+    if (g_platform) g_platform->SetContextLost(false);
+    return EM_TRUE;
+}
+
 EM_BOOL OnBlur(int type, const EmscriptenFocusEvent*, void*) {
     // A press cut off by the page losing focus ends where it was last seen.
     if (g_platform && type == EMSCRIPTEN_EVENT_BLUR) g_platform->ReleasePointer();
@@ -172,6 +183,15 @@ bool WebPlatform::Init(std::string& error) {
     }
     _contextHandle = reinterpret_cast<void*>(intptr_t(context));
     emscripten_webgl_make_context_current(context);
+    emscripten_set_webglcontextlost_callback(canvas, nullptr, EM_TRUE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback(canvas, nullptr, EM_TRUE, OnContextRestored);
+    _lastNow = emscripten_get_now();
+    if (!StartRenderer(error)) return false;
+    Log::Info("Web: " + _renderer->Description());
+    return true;
+}
+
+bool WebPlatform::StartRenderer(std::string& error) {
     _renderer = std::make_unique<GlRenderer>();
     std::string renderError;
     if (!_renderer->Init(renderError)) {
@@ -181,9 +201,20 @@ bool WebPlatform::Init(std::string& error) {
         return false;
     }
     _renderer->SetSamples(0);
-    Log::Info("Web: " + _renderer->Description());
-    _lastNow = emscripten_get_now();
     return true;
+}
+
+void WebPlatform::SetContextLost(bool lost) {
+    if (lost) {
+        Log::Info("Web: the GL context was lost; the game goes on undrawn until it is back");
+        // Its objects went with the context; deleting them now does nothing, and a new renderer
+        // makes its own once the context is back.
+        if (_renderer) _renderer->Shutdown();
+        _renderer.reset();
+        _contextLost = true;
+    } else {
+        _restorePending = true;
+    }
 }
 
 void WebPlatform::UpdateCanvasSize(World& world) {
@@ -225,6 +256,12 @@ void WebPlatform::SetHidden(bool hidden) {
 }
 
 bool WebPlatform::PumpEvents(World& world) {
+    if (_restorePending) {
+        _restorePending = false;
+        _contextLost = false;
+        std::string error;
+        if (StartRenderer(error)) Log::Info("Web: the GL context is back; drawing again");
+    }
     UpdateCanvasSize(world);
     for (bool paused : _pauseChanges) world.QueuePause(paused);
     _pauseChanges.clear();

@@ -62,6 +62,8 @@ public:
     void PointerEvent(int kind, Vec2 cssPoint);
     void BackKey() { _backPending = true; }
     void SetHidden(bool hidden);
+    void SetContextLost(bool lost);
+    bool ContextLost() const { return _contextLost; }
     void ReleasePointer();
     bool PointerDown() const { return _pointerSource != 0; }
     int PointerSource() const { return _pointerSource; }
@@ -73,6 +75,7 @@ public:
 
 private:
     void UpdateCanvasSize(World& world);
+    bool StartRenderer(std::string& error);
     void PersistChangedFiles();
     void EchoConsoleFile();
 
@@ -84,6 +87,7 @@ private:
     double _lastNow = 0.0;
     bool _quit = false;
     bool _hidden = false, _backPending = false;
+    bool _contextLost = false, _restorePending = false;
     std::vector<bool> _pauseChanges;
 
     // 0 none, 1 the mouse, 2 a finger (the first one down, until it comes up).
