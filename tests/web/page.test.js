@@ -162,3 +162,23 @@ test("a lost GL context (as phones do) is rebuilt and the game draws again", asy
   assert.deepStrictEqual(seen.errors, []);
   await context.close();
 });
+
+test("the game keeps clear of the screen's safe-area insets (a notch, a home bar)", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(b.PHONE);
+  const cdp = await page.createCDPSession();
+  await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 47, bottom: 34 } });
+  await page.goto(server.url + "index.html");
+  const s = await b.waitState(page, (s) => s.canPlay, "play");
+  const box = await page.evaluate(() => {
+    const r = Module.canvas.getBoundingClientRect();
+    return { top: r.top, bottom: r.bottom, width: Module.canvas.width, height: Module.canvas.height };
+  });
+  assert.deepStrictEqual(box, { top: 47, bottom: 844 - 34, width: 390 * 3, height: (844 - 47 - 34) * 3 });
+  for (const name of ["HomeButton", "HintButton"]) {
+    const y = s.buttons[name][1];
+    assert.ok(y > 0 && y < box.height, name + " lies inside the game's area");
+  }
+  await context.close();
+});
