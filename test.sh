@@ -21,7 +21,7 @@ echo "== tests"
 ctest --test-dir build/release --output-on-failure -j"$JOBS" --timeout 900
 
 echo "== web: the browser bundle in headless chromium"
-./scripts/test-web.sh
+SHUNTLING_WERROR=$WERROR ./scripts/test-web.sh
 
 echo "== sanitizers: scene tests and replays"
 # -O1 with line tables: the sanitizers' usual flags, and compiled in little more than half the time

@@ -16,7 +16,8 @@ if [ ! -w /usr/share/emscripten/cache ] && [ -z "${EM_CACHE:-}" ]; then
   [ -d "$EM_CACHE" ] || cp -r /usr/share/emscripten/cache "$EM_CACHE"
 fi
 
-cmake -S . -B build/web -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/WebToolchain.cmake >/dev/null
+cmake -S . -B build/web -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/WebToolchain.cmake \
+  -DSHUNTLING_WERROR="${SHUNTLING_WERROR:-OFF}" >/dev/null
 cmake --build build/web -j"${JOBS:-$(nproc)}" --target shuntling_web_dist
 # The service worker's cache is named after this build, so a new bundle replaces the old at once.
 stamp=$(cat build/web/dist/shuntling.js build/web/dist/shuntling.wasm build/web/dist/shuntling.data \
