@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <utility>
+
 #include "engine/core/Coroutine.h"
 
 namespace eng {

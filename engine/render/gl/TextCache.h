@@ -7,9 +7,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/render/gl/GlApi.h"
-
 #include "engine/core/Math.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/TextRasteriser.h"
 
 struct SDL_Surface;
