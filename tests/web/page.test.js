@@ -182,3 +182,21 @@ test("the game keeps clear of the screen's safe-area insets (a notch, a home bar
   }
   await context.close();
 });
+
+test("the privacy button opens the game's fixed https page in a new window", async () => {
+  const { context, page, seen } = await open(() => {
+    window.openedUrls = [];
+    window.open = (url, target, features) => {
+      window.openedUrls.push([url, target, features]);
+      return null;
+    };
+  });
+  await tapButton(page, "PrivacyButton");
+  await page.waitForFunction(() => window.openedUrls.length > 0, { timeout: 10000 });
+  const [[url, target, features]] = await page.evaluate(() => window.openedUrls);
+  assert.match(url, /^https:\/\//);
+  assert.strictEqual(target, "_blank");
+  assert.strictEqual(features, "noopener");
+  assert.deepStrictEqual(seen.errors, []);
+  await context.close();
+});
