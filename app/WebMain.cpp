@@ -47,37 +47,58 @@ EM_JS(void, shuntling_page_frame, (int frame, int canPlay, double ms), {
 EM_JS(int, shuntling_page_bench, (), { return Module.shuntlingBench ? 1 : 0; });
 // clang-format on
 
-// Each line of a report to the console (the driver's errors as warnings); returns the last state
-// dumped, or "null".
-std::string ToConsole(const std::string& text, bool errors) {
-    std::string last = "null";
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (line.empty()) continue;
-        if (!errors && line[0] == '{') last = line;
-        if (errors)
-            EM_ASM({ console.warn(UTF8ToString($0)); }, line.c_str());
-        else
-            EM_ASM({ console.log(UTF8ToString($0)); }, line.c_str());
+// New whole lines of a report go to the console (the driver's errors as warnings); the last state
+// dumped is kept.
+struct ConsoleReport {
+    std::ostringstream Stream;
+    size_t Shown = 0;
+    bool Errors = false;
+    std::string LastDump = "null";
+
+    void Flush() {
+        std::string text = Stream.str();
+        for (size_t end; (end = text.find('\n', Shown)) != std::string::npos; Shown = end + 1) {
+            std::string line = text.substr(Shown, end - Shown);
+            if (line.empty()) continue;
+            if (!Errors && line[0] == '{') LastDump = line;
+            if (Errors)
+                EM_ASM({ console.warn(UTF8ToString($0)); }, line.c_str());
+            else
+                EM_ASM({ console.log(UTF8ToString($0)); }, line.c_str());
+        }
     }
-    return last;
+};
+
+// A page's driver script, one command per timer turn, so the page stays alive while it runs and a
+// headless browser's virtual time (which runs timers, not animation frames) carries it through.
+struct PageScript {
+    ConsoleReport Out, Err;
+    std::unique_ptr<game::DriverRun> Run;
+};
+
+void StepPageScript(void* arg) {
+    auto* page = static_cast<PageScript*>(arg);
+    bool more = page->Run->Step();
+    page->Out.Flush();
+    page->Err.Flush();
+    if (more) {
+        emscripten_async_call(StepPageScript, page, 0);
+        return;
+    }
+    std::string result =
+        "{\"status\": " + std::to_string(page->Run->Status()) + ", \"dump\": " + page->Out.LastDump + "}";
+    shuntling_page_driver_done(result.c_str());
+    delete page;
 }
 
-int RunPageScript(const std::string& script) {
-    std::ostringstream out, err;
+void StartPageScript(const std::string& script) {
+    auto* page = new PageScript;
+    page->Err.Errors = true;
     // The page reports the state the script ends in, so the script is given one last dump.
     std::istringstream in(script + "\ndump\n");
     game::DriverOptions options;  // no data folder: a fresh save in memory
-    int status = game::RunDriver(in, out, err, options);
-    std::string dump = ToConsole(out.str(), false);
-    ToConsole(err.str(), true);
-    std::string result = "{\"status\": " + std::to_string(status) + ", \"dump\": " + dump + "}";
-    shuntling_page_driver_done(result.c_str());
-    return status;
+    page->Run = std::make_unique<game::DriverRun>(in, page->Out.Stream, page->Err.Stream, options);
+    StepPageScript(page);
 }
 
 eng::WebPlatform* g_platform = nullptr;
@@ -124,7 +145,8 @@ int main() {
     if (char* script = shuntling_page_script()) {
         std::string text(script);
         std::free(script);
-        return RunPageScript(text);
+        StartPageScript(text);
+        return 0;
     }
 
     eng::WebPlatformOptions options;
