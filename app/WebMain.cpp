@@ -107,7 +107,14 @@ std::string g_state;
 
 bool g_bench = false;
 
+bool g_inFrame = false;
+
 void Frame() {
+    if (g_inFrame || !g_app || g_platform->QuitRequested()) return;
+    g_inFrame = true;
+    struct Done {
+        ~Done() { g_inFrame = false; }
+    } done;
     double start = emscripten_get_now();
     eng::World& world = g_app->World();
     g_platform->PumpEvents(world);
@@ -164,6 +171,7 @@ int main() {
     g_app = new game::GameApp(*g_platform, game);
     eng::Audio(g_app->World()).SetBackend(std::make_unique<eng::WebAudioBackend>());
     g_app->World().SetScreenSize(g_platform->DrawableSize());
+    g_platform->SetFrameRunner(Frame);
     g_bench = shuntling_page_bench() != 0;
     g_app->Start();
     // The page's animation frames drive the game; main returns and the runtime stays.

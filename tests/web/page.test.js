@@ -200,3 +200,18 @@ test("the privacy button opens the game's fixed https page in a new window", asy
   assert.deepStrictEqual(seen.errors, []);
   await context.close();
 });
+
+test("time away in a hidden page counts for the daily reward", async () => {
+  const { context, page, seen } = await open();
+  await page.evaluate(() => window.dispatchEvent(new Event("pagehide")));
+  // The page is away for 40 minutes (its clock moved on; no frame runs meanwhile).
+  await page.evaluate(() => {
+    const realNow = Date.now.bind(Date);
+    Date.now = () => realNow() + 40 * 60 * 1000;
+    window.dispatchEvent(new Event("pageshow"));
+  });
+  const s = await b.waitState(page, (s) => s.screens.daily, "the daily reward panel", 15000);
+  assert.strictEqual(s.screens.daily, true);
+  assert.deepStrictEqual(seen.errors, []);
+  await context.close();
+});

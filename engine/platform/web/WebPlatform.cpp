@@ -250,9 +250,10 @@ void WebPlatform::SetHidden(bool hidden) {
     if (hidden == _hidden) return;
     _hidden = hidden;
     if (hidden) ReleasePointer();
-    // A hidden page gets no frames, so a pause and its end may both arrive before the next one;
-    // the game is told of each, in order.
+    // The game is told of each change, in order, with the next frame; a hidden page gets none, so
+    // for a pause that frame is run now, while the clock still reads the moment the player left.
     _pauseChanges.push_back(hidden);
+    if (hidden && _runFrame) _runFrame();
 }
 
 bool WebPlatform::PumpEvents(World& world) {

@@ -5,6 +5,7 @@
 // page's IndexedDB (mirrored from the data folder after the frame that changed it).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,6 +63,9 @@ public:
     void PointerEvent(int kind, Vec2 cssPoint);
     void BackKey() { _backPending = true; }
     void SetHidden(bool hidden);
+    // Runs one frame at once; called when the page is hidden, since a hidden page gets no frames
+    // and the game must learn of the pause while it happens (its clocks measure time away from it).
+    void SetFrameRunner(std::function<void()> runFrame) { _runFrame = std::move(runFrame); }
     void SetContextLost(bool lost);
     bool ContextLost() const { return _contextLost; }
     void ReleasePointer();
@@ -89,6 +93,7 @@ private:
     bool _hidden = false, _backPending = false;
     bool _contextLost = false, _restorePending = false;
     std::vector<bool> _pauseChanges;
+    std::function<void()> _runFrame;
 
     // 0 none, 1 the mouse, 2 a finger (the first one down, until it comes up).
     int _pointerSource = 0;
