@@ -3,6 +3,8 @@
 # window. Any flags are passed to the game (try --help).
 set -euo pipefail
 cd "$(dirname "$0")"
+# The browser build: ./run.sh --web [--build-only] [--host 0.0.0.0] [--port N].
+if [ "${1:-}" = "--web" ]; then shift; exec ./scripts/run-web.sh "$@"; fi
 ./scripts/install-deps.sh play
 # Its own build folder without the tests and benchmarks, whose packages playing does not need; the
 # release build of ./test.sh keeps its own settings.

@@ -21,6 +21,9 @@ cmake --build build/release -j"$JOBS"
 echo "== tests"
 ctest --test-dir build/release --output-on-failure -j"$JOBS" --timeout 900
 
+echo "== web: the browser bundle in headless chromium"
+SHUNTLING_WERROR=$WERROR ./scripts/test-web.sh
+
 echo "== sanitizers: scene tests and replays"
 # -O1 with line tables: the sanitizers' usual flags, and compiled in little more than half the time
 # of -O2 -g (this build was a third of the whole run on two cores).

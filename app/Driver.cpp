@@ -322,4 +322,46 @@ int RunAutoplay(int count, std::ostream& out, const DriverOptions& options, int 
     return 0;
 }
 
+struct DriverRun::State {
+    std::vector<DriverCommand> Commands;
+    size_t Next = 0;
+    int Status = 0;
+    bool Over = false;
+    std::unique_ptr<Session> Run;
+};
+
+DriverRun::DriverRun(std::istream& script, std::ostream& out, std::ostream& err, const DriverOptions& options)
+    : _state(std::make_unique<State>()) {
+    std::string line;
+    for (int number = 1; std::getline(script, line); ++number) {
+        DriverParseResult parsed = ParseDriverLine(line, number);
+        if (!parsed.Error.empty()) {
+            err << parsed.Error << "\n";
+            _state->Status = 2;
+            _state->Over = true;
+            return;
+        }
+        if (parsed.Command) _state->Commands.push_back(*parsed.Command);
+    }
+    _state->Run = std::make_unique<Session>(out, err, options);
+}
+
+DriverRun::~DriverRun() = default;
+
+bool DriverRun::Step() {
+    State& s = *_state;
+    if (s.Over) return false;
+    if (s.Next >= s.Commands.size()) {
+        s.Over = true;
+        return false;
+    }
+    s.Status = s.Run->Run(s.Commands[s.Next++]);
+    if (s.Status != 0) s.Over = true;
+    return !s.Over;
+}
+
+int DriverRun::Status() const {
+    return _state->Status;
+}
+
 }  // namespace game

@@ -2,6 +2,7 @@
 // Runs the real game on the headless platform from a script of commands, one a line.
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,5 +54,22 @@ LevelPlay PlayShownLevel(GameApp& app, PointerDriver& pointer);
 bool GoToNextLevel(GameApp& app, PointerDriver& pointer);
 // The autoplay line of one level.
 std::string DescribePlay(const LevelPlay& play);
+
+// The same run one command at a time, for a caller that lets its event loop have a turn between
+// commands (the browser's page, stepping with timers).
+class DriverRun {
+public:
+    DriverRun(std::istream& script, std::ostream& out, std::ostream& err, const DriverOptions& options);
+    ~DriverRun();
+    DriverRun(const DriverRun&) = delete;
+    DriverRun& operator=(const DriverRun&) = delete;
+    // Runs the next command; false once the run is over, with its exit status in Status().
+    bool Step();
+    int Status() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
+};
 
 }  // namespace game

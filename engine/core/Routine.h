@@ -1,9 +1,10 @@
 #pragma once
 // Timed routines as C++20 coroutines: `co_await WaitForSeconds{0.15f};` between steps.
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace eng {
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
 #include <SDL_image.h>
+#endif
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
@@ -169,6 +171,12 @@ void Canvas::NineSliceImage(GLuint texture, Vec2 textureSize, const Rect& region
 const Canvas::ImageTexture* Canvas::LoadImage(const std::string& path) {
     auto it = _images.find(path);
     if (it != _images.end()) return it->second.Texture ? &it->second : nullptr;
+#ifdef __EMSCRIPTEN__
+    _images[path];
+    // The game draws its art itself; the browser build carries no image decoder.
+    Log::Error("Image '" + path + "' not loaded: the browser build draws painted art only");
+    return nullptr;
+#else
     ImageTexture& image = _images[path];
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
@@ -186,6 +194,7 @@ const Canvas::ImageTexture* Canvas::LoadImage(const std::string& path) {
     image.TextureWidth = texture.TextureWidth;
     image.TextureHeight = texture.TextureHeight;
     return &image;
+#endif
 }
 
 Vec2 Canvas::MeasureText(const std::string& text, const TextStyle& style) {

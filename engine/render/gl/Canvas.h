@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include "engine/core/Math.h"
 #include "engine/render/gl/PaintedAtlas.h"

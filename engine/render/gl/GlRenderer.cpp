@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
 #include <SDL_image.h>
+#endif
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -120,7 +122,7 @@ bool GlRenderer::Init(std::string& error) {
     // The shadow passes keep their working values in the frame's alpha channel.
     GLint alphaBits = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, epoxy_is_desktop_gl() ? GL_BACK_LEFT : GL_BACK,
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GlIsDesktop() ? GL_BACK_LEFT : GL_BACK,
                                           GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -160,7 +162,7 @@ std::string GlRenderer::Description() const {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::string text = version ? version : "?";
-    if (epoxy_is_desktop_gl()) text = "OpenGL " + text;
+    if (GlIsDesktop()) text = "OpenGL " + text;
     text += std::string(" on ") + (renderer ? renderer : "?");
     if (_samples > 1) text += ", " + std::to_string(_samples) + "x multisampling";
     return text;
@@ -548,7 +550,7 @@ void GlRenderer::Render(World& world, int width, int height) {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     // glClearDepthf is only core from desktop GL 4.1 on.
-    if (epoxy_is_desktop_gl())
+    if (GlIsDesktop())
         glClearDepth(1.0);
     else
         glClearDepthf(1.0f);
@@ -684,6 +686,12 @@ bool GlRenderer::SavePng(const std::string& path, int width, int height, std::st
         if (error) *error = "nothing to save (empty frame)";
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's screenshots are taken by the page (the canvas), not written to files.
+    (void)path;
+    if (error) *error = "the browser build writes no files";
+    return false;
+#else
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
                                                               SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
@@ -697,6 +705,7 @@ bool GlRenderer::SavePng(const std::string& path, int width, int height, std::st
         return false;
     }
     return true;
+#endif
 }
 
 }  // namespace eng

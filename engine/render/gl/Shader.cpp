@@ -29,7 +29,7 @@ GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
 }  // namespace
 
 GlslDialect CurrentDialect() {
-    return epoxy_is_desktop_gl() ? GlslDialect::Desktop330 : GlslDialect::Es300;
+    return GlIsDesktop() ? GlslDialect::Desktop330 : GlslDialect::Es300;
 }
 
 const char* VersionLine(GlslDialect dialect) {

@@ -1,31 +1,19 @@
 #pragma once
-// Text and icon glyphs rasterised by SDL2_ttf into GL textures, kept while they are being drawn.
+// Text and icon glyphs drawn by the platform's text rasteriser into GL textures, kept while they are
+// being drawn.
 
 #include <cstdint>
-#include <list>
-#include <map>
+#include <memory>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
-
-#include "engine/assets/Assets.h"
 #include "engine/core/Math.h"
+#include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/TextRasteriser.h"
 
-typedef struct _TTF_Font TTF_Font;
 struct SDL_Surface;
 
 namespace eng {
-
-enum class FontFace { Regular, Bold, Icons };
-
-// The game's own copies (DejaVu Sans and Font Awesome), shipped in its assets.
-struct FontFiles {
-    std::string Regular = Assets::FontPath("DejaVuSans.ttf");
-    std::string Bold = Assets::FontPath("DejaVuSans-Bold.ttf");
-    std::string Icons = Assets::FontPath("fontawesome-webfont.ttf");
-};
 
 // White text with premultiplied alpha; the sprite shader tints it. The picture is Width x Height
 // pixels in the top-left corner of a texture padded with clear pixels to powers of two.
@@ -40,10 +28,12 @@ struct TextTexture {
     }
 };
 
-// Turns a surface into a premultiplied RGBA texture (so filtering at edges never darkens) and frees
-// the surface; an empty texture when there is none or it cannot be converted. Sides are padded to
-// powers of two: a software renderer compiles its shaders anew for each mix of power-of-two and other
-// sides, and one such compile costs tens of milliseconds.
+// Turns straight-alpha pixels into a premultiplied RGBA texture (so filtering at edges never darkens);
+// an empty texture when there are none. Sides are padded to powers of two: a software renderer
+// compiles its shaders anew for each mix of power-of-two and other sides, and one such compile costs
+// tens of milliseconds.
+TextTexture UploadPixels(const RasterImage& image);
+// The same for an SDL surface, which it frees (desktop build only).
 TextTexture UploadSurface(SDL_Surface* surface);
 
 class TextCache {
@@ -58,8 +48,8 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // Starts SDL2_ttf and checks that each font opens; false with the reason when the text face fails
-    // (a missing icon font only loses the icons).
+    // Starts the rasteriser and checks that each font opens; false with the reason when the text face
+    // fails (a missing icon font only loses the icons).
     bool Init(const FontFiles& files, std::string& error);
     void Shutdown();
     bool Ready() const { return _ready; }
@@ -82,14 +72,11 @@ private:
         TextTexture Texture;
         uint64_t LastUsed = 0;
     };
-    TTF_Font* Font(FontFace face, int size);
-    const TextTexture* Store(const std::string& key, SDL_Surface* surface);
+    const TextTexture* Store(const std::string& key, const RasterImage& image);
     const TextTexture* Lookup(const std::string& key);
 
     bool _ready = false;
-    bool _startedTtf = false;
-    FontFiles _files;
-    std::map<std::pair<int, int>, TTF_Font*> _fonts;
+    std::unique_ptr<TextRasteriser> _rasteriser;
     std::unordered_map<std::string, Entry> _entries;
     uint64_t _frame = 0;
 };

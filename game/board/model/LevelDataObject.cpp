@@ -4,7 +4,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <version>
 
 namespace game {
 
@@ -142,9 +145,19 @@ LevelParseResult ParseLevel(std::string_view text) {
 std::string FormatNumber(float value) {
     if (value == 0.0f) return "0";  // also turns -0 into 0
     char buffer[32];
+#if defined(__cpp_lib_to_chars)
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
     if (ec != std::errc()) return "0";
     return std::string(buffer, end);
+#else
+    // A standard library without floating-point to_chars (the browser build's): the fewest digits
+    // that read back as the same float.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof(buffer), "%.*g", digits, double(value));
+        if (std::strtof(buffer, nullptr) == value) break;
+    }
+    return buffer;
+#endif
 }
 
 std::string WriteLevel(const LevelDataObject& level) {

@@ -1,0 +1,94 @@
+// Shared by the browser tests and benchmarks: serves a web bundle on 127.0.0.1 and drives Debian's
+// chromium (headless, WebGL 2 on SwiftShader) through puppeteer-core.
+"use strict";
+const fs = require("fs");
+const http = require("http");
+const path = require("path");
+const puppeteer = require("puppeteer-core");
+
+const TYPES = {
+  ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".data": "application/octet-stream", ".ttf": "font/ttf", ".png": "image/png",
+  ".webmanifest": "application/manifest+json", ".script": "text/plain", ".json": "application/json",
+};
+
+// A static server of one folder; resolves to { url, close }.
+function serve(root, port = 0, host = "127.0.0.1") {
+  const base = path.resolve(root);
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    let file = path.resolve(path.join(base, name === "/" ? "index.html" : name));
+    if (!file.startsWith(base + path.sep)) {
+      res.writeHead(403).end();
+      return;
+    }
+    fs.readFile(file, (err, body) => {
+      if (err) {
+        res.writeHead(404).end();
+        return;
+      }
+      res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
+        "Cache-Control": "no-cache" });
+      res.end(body);
+    });
+  });
+  return new Promise((resolve) => server.listen(port, host, () => resolve({
+    url: `http://${host}:${server.address().port}/`,
+    close: () => new Promise((r) => server.close(r)),
+  })));
+}
+
+function chromiumPath() {
+  for (const p of [process.env.CHROMIUM, "/usr/bin/chromium", "/usr/bin/chromium-browser"])
+    if (p && fs.existsSync(p)) return p;
+  throw new Error("chromium not found: run scripts/install-web-deps.sh");
+}
+
+async function launch(extraArgs = []) {
+  const args = [
+    "--use-gl=angle", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--no-first-run", "--disable-quic", "--disable-dev-shm-usage", ...extraArgs,
+  ];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args,
+    protocolTimeout: 240000 });
+}
+
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// Collects console lines; errors are kept apart (a test asserts there are none).
+function watchConsole(page) {
+  const seen = { lines: [], errors: [] };
+  page.on("console", (m) => {
+    const text = m.text();
+    seen.lines.push(text);
+    if (m.type() === "error") seen.errors.push(text);
+  });
+  page.on("pageerror", (e) => seen.errors.push(String(e)));
+  return seen;
+}
+
+async function state(page) {
+  return page.evaluate(() => JSON.parse(UTF8ToString(Module._shuntling_web_state())));
+}
+
+// Waits until the game's state satisfies test (polled in the page's own time).
+async function waitState(page, test, what, timeout = 60000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    let s = null;
+    try {
+      s = await page.evaluate(() => typeof Module !== "undefined" && Module.calledRun &&
+        JSON.parse(UTF8ToString(Module._shuntling_web_state())));
+    } catch (e) {
+      s = null;
+    }
+    if (s && test(s)) return s;
+    if (Date.now() > until) throw new Error("timed out waiting for " + what + "; last state: " +
+      JSON.stringify(s && { scene: s.scene, screens: s.screens, canPlay: s.canPlay, coins: s.coins }));
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+module.exports = { serve, launch, PHONE, watchConsole, state, waitState };

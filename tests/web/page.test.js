@@ -1,0 +1,217 @@
+// The page's own ways in: the browser's back gesture and Escape as the back key, and a browser
+// whose storage is blocked.
+"use strict";
+const { test, before, after } = require("node:test");
+const assert = require("node:assert");
+const path = require("path");
+const b = require("./browser.js");
+
+const DIST = process.env.SHUNTLING_WEB_DIST || path.join(__dirname, "../../build/web/dist");
+let server, browser;
+before(async () => {
+  server = await b.serve(DIST);
+  browser = await b.launch();
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+async function open(setup) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(b.PHONE);
+  if (setup) await page.evaluateOnNewDocument(setup);
+  const seen = b.watchConsole(page);
+  await page.goto(server.url + "index.html");
+  await b.waitState(page, (s) => s.canPlay, "play");
+  return { context, page, seen };
+}
+
+async function tapButton(page, name) {
+  const s = await b.waitState(page, (s) => s.buttons[name], name);
+  const [x, y] = s.buttons[name].map((v) => v / b.PHONE.deviceScaleFactor);
+  await page.touchscreen.tap(x, y);
+}
+
+test("the back gesture and Escape open the exit dialog; Cancel keeps playing", async () => {
+  const { context, page, seen } = await open();
+  const before = page.url();
+  await page.goBack();
+  let s = await b.waitState(page, (s) => s.dialog && s.dialog.title === "Exit", "the exit dialog");
+  assert.strictEqual(page.url(), before, "the page stays");
+  await tapButton(page, "DialogPositiveButton");  // Cancel
+  s = await b.waitState(page, (s) => s.dialog === null, "the dialog closed");
+  assert.strictEqual(s.quit, false);
+
+  await page.keyboard.press("Escape");
+  s = await b.waitState(page, (s) => s.dialog && s.dialog.title === "Exit", "the exit dialog again");
+  await tapButton(page, "DialogNegativeButton");  // Exit
+  await page.waitForFunction(() => document.getElementById("status").textContent.includes("closed"),
+    { timeout: 10000 });
+  assert.deepStrictEqual(seen.errors, []);
+  await context.close();
+});
+
+test("with the browser's storage blocked the game plays from memory and says so once", async () => {
+  const { context, page, seen } = await open(() => {
+    Object.defineProperty(window, "indexedDB", { get: () => undefined });
+  });
+  const s = await b.state(page);
+  assert.strictEqual(s.scene, "Game");
+  const warnings = seen.lines.filter((l) => l.startsWith("Saved data:"));
+  assert.strictEqual(warnings.length, 1, warnings.join("\n"));
+  assert.match(warnings[0], /plays on from memory/);
+  assert.deepStrictEqual(seen.errors, []);
+  await context.close();
+});
+
+test("a page sent away pauses the game and its sound; shown again, both go on", async () => {
+  const { context, page, seen } = await open();
+  await page.touchscreen.tap(5, 420);  // a gesture, so sound may start
+  await page.waitForFunction(() => Module.shuntlingAudio.ctx.state === "running", { timeout: 10000 });
+  await page.evaluate(() => window.dispatchEvent(new Event("pagehide")));
+  await page.waitForFunction(() => Module.shuntlingAudio.paused && Module.shuntlingAudio.ctx.state === "suspended",
+    { timeout: 10000 });
+  await page.evaluate(() => window.dispatchEvent(new Event("pageshow")));
+  await page.waitForFunction(() => !Module.shuntlingAudio.paused && Module.shuntlingAudio.ctx.state === "running",
+    { timeout: 10000 });
+  const s = await b.state(page);
+  assert.strictEqual(s.scene, "Game");
+  assert.deepStrictEqual(seen.errors, []);
+  await context.close();
+});
+
+test("without WebGL 2 the page says why instead of staying blank", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    const original = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === "webgl2" ? null : original.call(this, kind, ...rest);
+    };
+  });
+  await page.goto(server.url + "index.html");
+  await page.waitForFunction(() => document.getElementById("status").textContent.includes("cannot be shown"),
+    { timeout: 30000 });
+  const visible = await page.$eval("#status", (e) => getComputedStyle(e).display !== "none");
+  assert.ok(visible);
+  await context.close();
+});
+
+// Screen pixels per world unit along x, from the two pets on the exit row.
+function unitX(s) {
+  const [a, c] = [s.blocks[0], s.blocks[1]];
+  return [(c.screen[0] - a.screen[0]) / (c.pos[0] - a.pos[0]), (c.screen[1] - a.screen[1]) / (c.pos[0] - a.pos[0])];
+}
+const cssOf = (p) => ({ x: p[0] / b.PHONE.deviceScaleFactor, y: p[1] / b.PHONE.deviceScaleFactor });
+
+test("the first finger is the pointer: a second finger moves nothing; the mouse drags too", async () => {
+  const { context, page, seen } = await open();
+  let s = await b.state(page);
+  const step = unitX(s);
+  const start0 = s.blocks[0].pos[0], start1 = s.blocks[1].pos[0];
+  const a = cssOf(s.blocks[0].screen), c = cssOf(s.blocks[1].screen);
+  const cdp = await page.createCDPSession();
+  const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  await touch("touchStart", [{ x: a.x, y: a.y, id: 0 }]);
+  await touch("touchStart", [{ x: a.x, y: a.y, id: 0 }, { x: c.x, y: c.y, id: 1 }]);
+  for (let i = 1; i <= 12; ++i) {
+    const f = (1.8 * i) / 12, g = (2.8 * i) / 12;
+    await touch("touchMove", [
+      { x: a.x + (step[0] * f) / 3, y: a.y + (step[1] * f) / 3, id: 0 },
+      { x: c.x + (step[0] * g) / 3, y: c.y + (step[1] * g) / 3, id: 1 },
+    ]);
+  }
+  await touch("touchEnd", []);
+  s = await b.waitState(page, (s) => !s.blocks.some((k) => k.moving) && s.blocks[0].pos[0] !== start0,
+    "the first finger's block moved");
+  assert.ok(s.blocks[0].pos[0] >= start0 + 2, "the first pet reached its exit: " + s.blocks[0].pos[0]);
+  assert.strictEqual(s.blocks[1].pos[0], start1, "the second finger's block stayed");
+
+  // The mouse is the same pointer.
+  const m = cssOf(s.blocks[1].screen);
+  await page.mouse.move(m.x, m.y);
+  await page.mouse.down();
+  for (let i = 1; i <= 12; ++i) await page.mouse.move(m.x + (step[0] * 2.8 * i) / 12 / 3, m.y + (step[1] * 2.8 * i) / 12 / 3);
+  await page.mouse.up();
+  s = await b.waitState(page, (s) => s.screens.clear, "the clear panel after the mouse drag", 30000);
+  assert.deepStrictEqual(seen.errors, []);
+  await context.close();
+});
+
+test("a lost GL context (as phones do) is rebuilt and the game draws again", async () => {
+  const { context, page, seen } = await open();
+  await page.evaluate(() => {
+    window.loseGl = Module.canvas.getContext("webgl2").getExtension("WEBGL_lose_context");
+    window.loseGl.loseContext();
+  });
+  await page.waitForFunction(() => true);
+  const lost = () => seen.lines.some((l) => l.includes("GL context was lost"));
+  for (let i = 0; i < 100 && !lost(); ++i) await new Promise((r) => setTimeout(r, 50));
+  assert.ok(lost(), "the loss is noticed");
+  await page.evaluate(() => window.loseGl.restoreContext());
+  const back = () => seen.lines.some((l) => l.includes("drawing again"));
+  for (let i = 0; i < 100 && !back(); ++i) await new Promise((r) => setTimeout(r, 50));
+  assert.ok(back(), "the renderer is rebuilt");
+  // Frames go on being drawn (a frame number that moves) and nothing went wrong on the way.
+  const f0 = (await b.state(page)).frame;
+  await b.waitState(page, (s) => s.frame > f0 + 10, "more frames");
+  const shot = await page.screenshot({ encoding: "base64" });
+  assert.ok(shot.length > 20000, "the page shows more than a blank canvas");
+  assert.deepStrictEqual(seen.errors, []);
+  await context.close();
+});
+
+test("the game keeps clear of the screen's safe-area insets (a notch, a home bar)", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(b.PHONE);
+  const cdp = await page.createCDPSession();
+  await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 47, bottom: 34 } });
+  await page.goto(server.url + "index.html");
+  const s = await b.waitState(page, (s) => s.canPlay, "play");
+  const box = await page.evaluate(() => {
+    const r = Module.canvas.getBoundingClientRect();
+    return { top: r.top, bottom: r.bottom, width: Module.canvas.width, height: Module.canvas.height };
+  });
+  assert.deepStrictEqual(box, { top: 47, bottom: 844 - 34, width: 390 * 3, height: (844 - 47 - 34) * 3 });
+  for (const name of ["HomeButton", "HintButton"]) {
+    const y = s.buttons[name][1];
+    assert.ok(y > 0 && y < box.height, name + " lies inside the game's area");
+  }
+  await context.close();
+});
+
+test("the privacy button opens the game's fixed https page in a new window", async () => {
+  const { context, page, seen } = await open(() => {
+    window.openedUrls = [];
+    window.open = (url, target, features) => {
+      window.openedUrls.push([url, target, features]);
+      return null;
+    };
+  });
+  await tapButton(page, "PrivacyButton");
+  await page.waitForFunction(() => window.openedUrls.length > 0, { timeout: 10000 });
+  const [[url, target, features]] = await page.evaluate(() => window.openedUrls);
+  assert.match(url, /^https:\/\//);
+  assert.strictEqual(target, "_blank");
+  assert.strictEqual(features, "noopener");
+  assert.deepStrictEqual(seen.errors, []);
+  await context.close();
+});
+
+test("time away in a hidden page counts for the daily reward", async () => {
+  const { context, page, seen } = await open();
+  await page.evaluate(() => window.dispatchEvent(new Event("pagehide")));
+  // The page is away for 40 minutes (its clock moved on; no frame runs meanwhile).
+  await page.evaluate(() => {
+    const realNow = Date.now.bind(Date);
+    Date.now = () => realNow() + 40 * 60 * 1000;
+    window.dispatchEvent(new Event("pageshow"));
+  });
+  const s = await b.waitState(page, (s) => s.screens.daily, "the daily reward panel", 15000);
+  assert.strictEqual(s.screens.daily, true);
+  assert.deepStrictEqual(seen.errors, []);
+  await context.close();
+});

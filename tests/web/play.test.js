@@ -1,0 +1,113 @@
+// The web bundle in a phone-shaped headless chromium: played with touch drags as a player would,
+// and its saved data kept across a reload.
+"use strict";
+const { test, before, after } = require("node:test");
+const assert = require("node:assert");
+const path = require("path");
+const b = require("./browser.js");
+
+const DIST = process.env.SHUNTLING_WEB_DIST || path.join(__dirname, "../../build/web/dist");
+let server, browser;
+
+before(async () => {
+  server = await b.serve(DIST);
+  browser = await b.launch();
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+// Screen pixels (the game's, device pixels) to the page's CSS pixels.
+const css = (p) => ({ x: p[0] / b.PHONE.deviceScaleFactor, y: p[1] / b.PHONE.deviceScaleFactor });
+
+async function touchDrag(page, from, to, steps = 12) {
+  const a = css(from), z = css(to);
+  await page.touchscreen.touchStart(a.x, a.y);
+  for (let i = 1; i <= steps; ++i)
+    await page.touchscreen.touchMove(a.x + ((z.x - a.x) * i) / steps, a.y + ((z.y - a.y) * i) / steps);
+  await page.touchscreen.touchEnd();
+}
+
+async function tap(page, at) {
+  const p = css(at);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// Screen pixels per world unit along x, from two blocks on the same row (the pets share the exit row).
+function pixelsPerUnitX(blocks) {
+  for (const a of blocks)
+    for (const c of blocks)
+      if (a !== c && a.screen && c.screen && a.pos[2] === c.pos[2] && a.pos[0] !== c.pos[0])
+        return [(c.screen[0] - a.screen[0]) / (c.pos[0] - a.pos[0]), (c.screen[1] - a.screen[1]) / (c.pos[0] - a.pos[0])];
+  throw new Error("no two blocks on one row");
+}
+
+async function dragBlock(page, index, units) {
+  const s = await b.waitState(page, (s) => s.canPlay && !s.blocks.some((k) => k.moving), "a still board");
+  const block = s.blocks[index];
+  const step = pixelsPerUnitX(s.blocks);
+  // A little short of the goal: the block snaps to the nearest cell.
+  const travel = units - Math.sign(units) * 0.2;
+  await touchDrag(page, block.screen, [block.screen[0] + step[0] * travel, block.screen[1] + step[1] * travel]);
+}
+
+test("level 1 played with touch on a phone, then kept across a reload", async () => {
+  const page = await browser.newPage();
+  await page.setViewport(b.PHONE);
+  const seen = b.watchConsole(page);
+  await page.goto(server.url + "index.html");
+  let s = await b.waitState(page, (s) => s.canPlay && s.screens.title, "play on level 1");
+  assert.strictEqual(s.stage, 0);
+  assert.strictEqual(s.coins, 0);
+  const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  assert.deepStrictEqual(canvas, [390 * 3, 844 * 3], "the canvas has the phone's device pixels");
+
+  // A setting changed on the title screen is saved like the rest.
+  await tap(page, s.buttons.MusicButton);
+  s = await b.waitState(page, (s) => Object.keys(s.prefs).length > 0, "the music setting saved");
+  const musicPrefs = s.prefs;
+
+  await dragBlock(page, 0, 2);
+  s = await b.waitState(page, (s) => s.screens.play && !s.blocks[0].moving, "the first pet moved");
+  // The first touch started the sound, and the game's clips decode from the bundle.
+  await page.waitForFunction(() => Module.shuntlingAudio.ctx.state === "running", { timeout: 10000 });
+  const sounds = await page.evaluate(async () => {
+    const names = Object.keys(Module.shuntlingAudio.buffers);
+    const decoded = await Promise.all(names.map((n) => Module.shuntlingAudio.buffers[n].then((b) => b.duration > 0)));
+    return { names, decoded };
+  });
+  assert.ok(sounds.names.length > 0, "sounds were played");
+  assert.ok(sounds.decoded.every((d) => d), "every sound decoded: " + sounds.names.join(", "));
+  await dragBlock(page, 1, 3);
+  s = await b.waitState(page, (s) => s.screens.clear, "the clear panel", 30000);
+  assert.strictEqual(s.stage, 1);
+
+  // The rating prompt may open over the clear panel first; it is put off as a player would.
+  s = await b.waitState(page, (s) => s.buttons.NextButton, "the Next button");
+  for (let i = 0; i < 20 && s.coins !== 50; ++i) {
+    const close = Object.keys(s.buttons).find((n) => /^Overlay.*(Later|Close)/.test(n));
+    await tap(page, close ? s.buttons[close] : s.buttons.NextButton);
+    await new Promise((r) => setTimeout(r, 300));
+    s = await b.state(page);
+  }
+  s = await b.waitState(page, (s) => s.coins === 50, "50 coins");
+  // The plug-in's analytics reach the console as JSON lines.
+  const events = seen.lines.filter((l) => l.startsWith("{")).map((l) => JSON.parse(l));
+  assert.ok(events.some((e) => JSON.stringify(e).includes("CLEAR_LEVEL_0")), "the clear is reported");
+  s = await b.waitState(page, (s) => s.canPlay && s.stage === 1 && !s.screens.clear, "level 2 in play");
+  // Saved data reaches the browser's storage after the frame that changed it.
+  await page.waitForFunction(() => Module.shuntlingStorageReady, { timeout: 10000 });
+  await new Promise((r) => setTimeout(r, 500));
+
+  const saved = (await b.state(page)).prefs;
+  for (const [key, value] of Object.entries(musicPrefs)) assert.deepStrictEqual(saved[key], value, key);
+
+  await page.reload();
+  s = await b.waitState(page, (s) => s.canPlay, "play after the reload");
+  assert.strictEqual(s.coins, 50, "coins kept");
+  assert.strictEqual(s.stage, 1, "stage kept");
+  assert.deepStrictEqual(s.prefs, saved, "every saved value kept (settings, best result, daily clock...)");
+  assert.deepStrictEqual(seen.errors, [], "no console error");
+  await page.close();
+});
