@@ -148,7 +148,7 @@ EMSCRIPTEN_KEEPALIVE const char* shuntling_web_state() {
 
 int main() {
     // The page's files are packed at the root of the virtual file system.
-    eng::Assets::SetRoot("/");
+    eng::Assets::SetRoot("/", "packed with the page");
     if (char* script = shuntling_page_script()) {
         std::string text(script);
         std::free(script);

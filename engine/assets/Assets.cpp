@@ -34,6 +34,11 @@ std::string& RootStorage() {
     return root;
 }
 
+std::string& RootReasonToLog() {
+    static std::string reason;
+    return reason;
+}
+
 }  // namespace
 
 Assets::Choice Assets::ChooseRoot(const char* environment, const std::string& executable,
@@ -48,11 +53,16 @@ Assets::Choice Assets::ChooseRoot(const char* environment, const std::string& ex
     return {".", "the working folder, as nothing else was given"};
 }
 
-void Assets::SetRoot(std::string root) {
+void Assets::SetRoot(std::string root, std::string reason) {
     RootStorage() = std::move(root);
+    RootReasonToLog() = std::move(reason);
 }
 
 const std::string& Assets::Root() {
+    if (!RootStorage().empty() && !RootReasonToLog().empty()) {
+        Log::Info("Game data: " + RootStorage() + " (" + RootReasonToLog() + ")");
+        RootReasonToLog().clear();
+    }
     if (RootStorage().empty()) {
         std::error_code ec;
         fs::path exe = fs::read_symlink("/proc/self/exe", ec);

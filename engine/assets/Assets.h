@@ -23,7 +23,9 @@ public:
     // The folder that holds Data/ and assets/. Defaults to the first of: $SHUNTLING_ASSET_ROOT, the
     // folder an install put next to the executable (../share/shuntling), the source tree the build
     // came from. The log says which one is used and why.
-    static void SetRoot(std::string root);
+    // A root given by the platform; with a reason, the log says it at the first read, as for a root
+    // that was looked for.
+    static void SetRoot(std::string root, std::string reason = "");
     static const std::string& Root();
     // Full path of a file under the root.
     static std::string PathOf(const std::string& relative);

@@ -170,20 +170,28 @@ test("the game keeps clear of the screen's safe-area insets (a notch, a home bar
   const cdp = await page.createCDPSession();
   await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 47, bottom: 34 } });
   await page.goto(server.url + "index.html");
-  const s = await b.waitState(page, (s) => s.canPlay, "play");
+  await b.waitState(page, (s) => s.canPlay, "play");
   const box = await page.evaluate(() => {
     const r = Module.canvas.getBoundingClientRect();
     return { top: r.top, bottom: r.bottom, width: Module.canvas.width, height: Module.canvas.height };
   });
   assert.deepStrictEqual(box, { top: 47, bottom: 844 - 34, width: 390 * 3, height: (844 - 47 - 34) * 3 });
-  for (const name of ["HomeButton", "HintButton"]) {
-    const y = s.buttons[name][1];
-    assert.ok(y > 0 && y < box.height, name + " lies inside the game's area");
+  // Once the title's buttons have come in, every one shown lies inside the canvas.
+  const inside = ([, w]) => w.rect[0] >= 0 && w.rect[1] >= 0 && w.rect[2] <= box.width && w.rect[3] <= box.height;
+  const shownOf = (s) => Object.entries(s.widgets).filter(([, w]) => w.shown);
+  let s = null;
+  try {
+    s = await b.waitState(page, (s) => s.canPlay && shownOf(s).every(inside), "the title's buttons in", 15000);
+  } catch (e) {
+    s = await b.waitState(page, () => true, "any state");
   }
+  const shown = shownOf(s);
+  assert.ok(shown.some(([name]) => name === "HomeButton"), "the home button is shown");
+  for (const entry of shown) assert.ok(inside(entry), entry[0] + " lies inside the game's area: " + entry[1].rect);
   await context.close();
 });
 
-test("the privacy button opens the game's fixed https page in a new window", async () => {
+test("the privacy button opens the privacy page shipped with the game in a new window", async () => {
   const { context, page, seen } = await open(() => {
     window.openedUrls = [];
     window.open = (url, target, features) => {
@@ -194,7 +202,11 @@ test("the privacy button opens the game's fixed https page in a new window", asy
   await tapButton(page, "PrivacyButton");
   await page.waitForFunction(() => window.openedUrls.length > 0, { timeout: 10000 });
   const [[url, target, features]] = await page.evaluate(() => window.openedUrls);
-  assert.match(url, /^https:\/\//);
+  assert.strictEqual(url, server.url + "assets/privacy.html");
+  const page2 = await context.newPage();
+  const response = await page2.goto(url);
+  assert.strictEqual(response.status(), 200);
+  assert.match(await page2.content(), /[Pp]rivacy/);
   assert.strictEqual(target, "_blank");
   assert.strictEqual(features, "noopener");
   assert.deepStrictEqual(seen.errors, []);

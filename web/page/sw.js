@@ -6,6 +6,7 @@ var FILES = [
   "./", "index.html", "boot.js", "shuntling.js", "shuntling.wasm", "shuntling.data",
   "manifest.webmanifest", "icon-192.png", "icon-512.png",
   "fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf", "fonts/fontawesome-webfont.ttf",
+  "assets/privacy.html",
 ];
 
 self.addEventListener("install", function (event) {

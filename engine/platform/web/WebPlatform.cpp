@@ -333,7 +333,26 @@ void WebPlatform::EchoConsoleFile() {
 }
 
 void WebPlatform::OpenURL(const std::string& url) {
-    // Only secure pages of the game's own fixed addresses come here; anything else is refused.
+    // A page shipped with the game (file:///assets/privacy.html in the packed files) is opened from
+    // the page's own origin, where the bundle carries the same file.
+    const std::string shipped = "file:///assets/";
+    if (url.rfind(shipped, 0) == 0) {
+        const std::string name = url.substr(shipped.size());
+        if (name.empty() ||
+            name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-_.") != std::string::npos ||
+            name.find("..") != std::string::npos) {
+            Log::Error("Address not opened (not a page of the game's own): " + url);
+            return;
+        }
+        EM_ASM(
+            {
+                window.open(new URL("assets/" + UTF8ToString($0), document.baseURI).href, "_blank",
+                            "noopener");
+            },
+            name.c_str());
+        return;
+    }
+    // Otherwise only secure pages of the game's own fixed addresses come here; anything else is refused.
     if (url.rfind("https://", 0) != 0) {
         Log::Error("Address not opened (not https): " + url);
         return;
