@@ -274,14 +274,15 @@ void BuildClearPanel(eng::Object& root, UIController& ui, eng::Object& coinIcon)
     eng::Object* reward = Node(*panel, "Reward", {0, -300});
     Sprite(*reward, "Gem", "Gem", {-50, 0}, {64, 64}, GemColor(), DEPTH_POPUP + 2);
     Label(*reward, "Amount", "+50", {34, 0}, {140, 70}, 46, Colors::Ink(), DEPTH_POPUP + 2);
-    eng::Object* next = Button(*panel, "NextButton", "Button", {0, -440}, {380, 124}, Colors::Success(),
+    // Next and Share side by side, the pair centred on the card and well inside its edges.
+    eng::Object* next = Button(*panel, "NextButton", "Button", {-60, -440}, {380, 124}, Colors::Success(),
                                DEPTH_POPUP + 3, "arrow", "Next", 46);
     auto* nextButton = next->AddComponent<NextButton>();
     nextButton->Target = GemBurstBeside(*next);
     nextButton->GemPrefab = GemToken();
     nextButton->Goal = &coinIcon;
     // Beside Next: the clear shared as a screenshot.
-    Button(*panel, "ShareButton", "Button", {250, -440}, {100, 100}, Colors::Accent(), DEPTH_POPUP + 3,
+    Button(*panel, "ShareButton", "Button", {200, -440}, {100, 100}, Colors::Accent(), DEPTH_POPUP + 3,
            "share")
         ->AddComponent<ShareButton>();
 }
@@ -344,12 +345,14 @@ void BuildSkinScreen(eng::World& world, eng::Object& root, eng::Object& camera, 
     eng::UISprite* card = Sprite(*panel, "Card", "Panel", {0, cardTop - 350}, {720, 700}, Colors::Cream(),
                                  DEPTH_POPUP + 1, true);
     card->BlocksPointer = true;
-    Label(*panel, "Title", "Pets", {0, cardTop - 60}, {300, 80}, 50, Colors::Ink(), DEPTH_POPUP + 2);
-    Button(*panel, "SkinBackButton", "Button", {-290, cardTop - 60}, {100, 100}, Colors::Secondary(),
-           DEPTH_POPUP + 3, "back")
+    // The header keeps the same room from the card's top edge as the buttons keep from its sides.
+    const float header = cardTop - 66;
+    Label(*panel, "Title", "Pets", {0, header}, {300, 80}, 50, Colors::Ink(), DEPTH_POPUP + 2);
+    Button(*panel, "SkinBackButton", "Button", {-290, header}, {92, 92}, Colors::Secondary(), DEPTH_POPUP + 3,
+           "back")
         ->AddComponent<SkinBackButton>();
-    Button(*panel, "FreeCoinButton", "Button", {222, cardTop - 60}, {220, 96}, Colors::Accent(),
-           DEPTH_POPUP + 3, "film", "+100", 34)
+    Button(*panel, "FreeCoinButton", "Button", {222, header}, {220, 92}, Colors::Accent(), DEPTH_POPUP + 3,
+           "film", "+100", 34)
         ->AddComponent<FreeCoinButton>();
 
     eng::Object* controllerObject = world.CreateObject("SkinController");

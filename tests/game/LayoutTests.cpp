@@ -53,6 +53,8 @@ const Shape SHAPES[] = {
 };
 
 constexpr float EPS = 0.5f;  // pixels
+// The least room between a card's edge and a button on it, in layout units.
+constexpr float CARD_MARGIN = 16.0f;
 // A generous average advance of the interface font, in ems.
 constexpr float FONT_ADVANCE = 0.55f;
 
@@ -107,6 +109,44 @@ protected:
         return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     }
 
+    // The card a button is laid on: the "Card" beside one of its parents, if any.
+    eng::Widget* CardOf(const std::string& button) {
+        eng::Object* o = World().Find(button);
+        for (eng::Object* up = o ? o->Parent() : nullptr; up; up = up->Parent())
+            if (eng::Object* card = up->FindChild("Card"))
+                if (card->Parent() == up) return card->GetComponent<eng::Widget>();
+        return nullptr;
+    }
+
+    // The buttons on a card keep a margin from its edges, and together sit centred across it.
+    void CheckCards(const std::vector<std::pair<std::string, Rect>>& shown) {
+        std::vector<std::pair<eng::Widget*, Rect>> rows;  // each card and the span of its buttons
+        for (const auto& [name, r] : shown) {
+            eng::Widget* card = CardOf(name);
+            if (!card) continue;
+            Rect c = card->ScreenRect();
+            float margin = CARD_MARGIN * Root().PixelScale();
+            Rect inner{c.x + margin, c.y + margin, c.width - 2 * margin, c.height - 2 * margin};
+            EXPECT_TRUE(Inside(r, inner)) << name << " " << Show(r) << " hugs or leaves its card " << Show(c);
+            auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& e) { return e.first == card; });
+            if (row == rows.end()) {
+                rows.emplace_back(card, r);
+            } else {
+                float lo = std::min(row->second.x, r.x),
+                      hi = std::max(row->second.x + row->second.width, r.x + r.width);
+                row->second.x = lo;
+                row->second.width = hi - lo;
+            }
+        }
+        for (const auto& [card, span] : rows) {
+            Rect c = card->ScreenRect();
+            float off = (span.x + span.width * 0.5f) - (c.x + c.width * 0.5f);
+            EXPECT_LE(std::abs(off), 0.02f * c.width)
+                << card->GetObject().Parent()->Name << "'s buttons " << Show(span) << " off-centre by " << off
+                << " px on their card " << Show(c);
+        }
+    }
+
     // A popup may lie over the boards; the bars never do.
     void Check(const std::string& step, bool popup = true) {
         SCOPED_TRACE(step);
@@ -130,6 +170,7 @@ protected:
             for (size_t j = i + 1; j < shown.size(); ++j)
                 EXPECT_FALSE(Overlap(shown[i].second, shown[j].second))
                     << shown[i].first << " overlaps " << shown[j].first;
+        CheckCards(shown);
 
         std::vector<eng::Widget*> widgets;
         for (eng::UIRoot* root : World().System<eng::UISystem>().Roots())
@@ -169,6 +210,13 @@ TEST_F(Layout, EveryStepHoldsAtEveryScreenShape) {
         Open(shape);
         ASSERT_TRUE(Ui()->Help->ActiveSelf());
         Check("title", false);
+
+        World().QueueKeyDown(eng::KeyCode::Escape);
+        Frames(2);
+        ASSERT_TRUE(World().Find("DialogPanel")->ActiveSelf());
+        Check("exit dialog");
+        ASSERT_TRUE(Pointer().Click("DialogPositiveButton"));
+        Frames(2);
 
         Pointer().Tap(0);
         Settle();
