@@ -149,8 +149,10 @@ eng::Object* Popup(eng::Object& root, const char* name, Vec2 cardAt, Vec2 cardSi
 
 void BuildHud(eng::Object& root, eng::Object*& coinIcon) {
     eng::Object* hud = Node(root, "Hud", {0, 0});
+    // A soft light under the status bar that fades out downwards: a hard lower edge would cut across
+    // the home button on tall screens.
     eng::UISprite* strip =
-        Sprite(*hud, "TopBanner", "GradientV", {0, 700}, {750, 60}, Rgb(255, 255, 255, 0.6f), 1);
+        Sprite(*hud, "TopBanner", "Fade", {0, 700}, {750, 60}, Rgb(255, 255, 255, 0.6f), 1);
     // Anchored to the layout root, so it follows the screen's top edge whatever the screen's shape.
     strip->GetObject().AddComponent<TopBanner>()->SetRoot(&root);
 
