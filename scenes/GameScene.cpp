@@ -410,6 +410,10 @@ void BuildSkinScreen(eng::World& world, eng::Object& root, eng::Object& camera, 
     disc->Size = Vec3(2.6f, 0.3f, 2.6f);
     disc->Tint = Rgb(255, 236, 200);
     for (int id = 0; id < SKIN_COUNT; ++id) skins->Model.push_back(BuildPetModel(*stage, id, 1.9f));
+    // The stage floats in front of the camera: a shadow of it would smear across the board behind.
+    std::vector<eng::MeshRenderer*> meshes;
+    stage->GetComponentsInChildren<eng::MeshRenderer>(meshes, true);
+    for (eng::MeshRenderer* mesh : meshes) mesh->CastShadow = false;
     controllerObject->SetActive(true);
 }
 

@@ -297,6 +297,19 @@ TEST_F(Layout, TheGoalPadSitsAboveTheTrayItsArrowLiesFlatAlongTheExitAndTheHandC
     }
 }
 
+TEST_F(Layout, ThePetsOnShowCastNoShadowOnTheBoardBehind) {
+    StartAt(0);
+    ASSERT_TRUE(Pointer().Click("SkinButton"));
+    Settle();
+    eng::Object* stage = World().Find("Skin3D");
+    ASSERT_TRUE(stage && stage->ActiveInHierarchy());
+    std::vector<eng::MeshRenderer*> meshes;
+    stage->GetComponentsInChildren<eng::MeshRenderer>(meshes, true);
+    ASSERT_FALSE(meshes.empty());
+    for (eng::MeshRenderer* mesh : meshes)
+        EXPECT_FALSE(mesh->CastShadow) << mesh->GetObject().Name << " of the stage casts a shadow";
+}
+
 TEST_F(Layout, AnOffToggleCarriesASlashOverAFadedIcon) {
     StartAt(0);
     Settle();
