@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApp.h"
+#include "app/PointerDriver.h"
 #include "engine/core/Camera.h"
 #include "engine/physics/BoxBody.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/UIDock.h"
@@ -24,6 +27,7 @@
 #include "scenes/LayoutState.h"
 #include "scenes/ScreenLayout.h"
 #include "tests/game/GameFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -399,6 +403,48 @@ TEST_F(Touch, APressBesideABlockTakesItAndOneOnAPetsHeadTakesThePet) {
         if (!Entry(i)->GetComponent<Player>()) continue;
         EXPECT_EQ(PickedBy(Entry(i)->Position() + eng::Vec3(0, 1.9f, 0)), Entry(i)) << "the pet's head";
     }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The card a second copy of the game shows: its text, however many lines long, stands centred in the
+// room between the card's top edge and the Close button.
+TEST(NoticeCardLayout, TheTextStandsCentredAboveTheCloseButton) {
+    test_support::TempFolder temp;
+    const std::string folder = temp.Path().string();
+    auto open = [&](eng::HeadlessPlatform& platform) {
+        GameOptions options;
+        options.DataFolder = folder;
+        options.QuietLog = true;
+        return std::make_unique<GameApp>(platform, options);
+    };
+    GameApp::ResetProcessState();
+    eng::HeadlessPlatform firstPlatform(folder, false);
+    auto first = open(firstPlatform);
+    eng::HeadlessPlatform secondPlatform(folder, false);
+    auto second = open(secondPlatform);
+    ASSERT_TRUE(second->AlreadyRunning());
+    second->Start();
+    PointerDriver(second->World(), secondPlatform).Frames(3);
+
+    eng::World& world = second->World();
+    float textTop = 1e9f, textBottom = -1e9f;
+    for (auto* label : world.FindObjectsOfType<eng::UILabel>()) {
+        if (label->GetObject().Name.rfind("NoticeLine", 0) != 0 || label->Text.empty()) continue;
+        Rect r = label->ScreenRect();
+        textTop = std::min(textTop, r.y);
+        textBottom = std::max(textBottom, r.y + r.height);
+    }
+    ASSERT_LT(textTop, textBottom) << "the card shows its text";
+    Rect card = world.Find("Card")->GetComponent<eng::Widget>()->ScreenRect();
+    Rect close = world.Find("NoticeCloseButton")->GetComponent<eng::UIButton>()->HitWidget()->ScreenRect();
+    float above = textTop - card.y, below = close.y - textBottom;
+    EXPECT_NEAR(above, below, 0.05f * card.height)
+        << "room above the text " << above << " px, below it " << below;
 }
 
 }  // namespace
