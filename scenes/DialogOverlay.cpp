@@ -34,11 +34,21 @@ void DialogOverlay::Update() {
     Title->Text = open->Title;
     Message->Text = open->Message;
     const std::string* labels[3] = {&open->Positive, &open->Negative, &open->Neutral};
+    int shown = 0;
     for (int i = 0; i < 3; ++i) {
         if (!Buttons[i]) continue;
         Buttons[i]->SetActive(!labels[i]->empty());
+        shown += !labels[i]->empty();
         if (auto* caption = Buttons[i]->FindChild("Caption"))
             caption->GetComponent<eng::UILabel>()->Text = *labels[i];
+    }
+    // The shown buttons stand centred on the card, in the phone's order: neutral, negative, positive.
+    float x = BUTTON_SPACING * static_cast<float>(shown - 1) * 0.5f;
+    for (int i = 0; i < 3; ++i) {
+        if (!Buttons[i] || !Buttons[i]->ActiveSelf()) continue;
+        eng::Vec3 at = Buttons[i]->LocalPosition();
+        Buttons[i]->SetLocalPosition({x, at.y, at.z});
+        x -= BUTTON_SPACING;
     }
 }
 
@@ -55,7 +65,7 @@ void BuildDialogOverlay(eng::World& world, eng::Object& uiRoot) {
     overlay->Message = Label(*panel, "Message", "", {0, 40}, {580, 90}, 30, Colors::Ink(), DEPTH + 2);
     // Laid out as on the phone: neutral on the left, then negative, positive on the right.
     const char* names[3] = {"DialogPositiveButton", "DialogNegativeButton", "DialogNeutralButton"};
-    const float xs[3] = {200, 0, -200};
+    const float xs[3] = {DialogOverlay::BUTTON_SPACING, 0, -DialogOverlay::BUTTON_SPACING};
     const eng::Color colors[3] = {Colors::Success(), Colors::Primary(), Colors::Secondary()};
     for (int i = 0; i < 3; ++i) {
         overlay->Buttons[i] =

@@ -13,6 +13,8 @@ public:
     eng::UILabel* Title = nullptr;
     eng::UILabel* Message = nullptr;
     eng::Object* Buttons[3] = {nullptr, nullptr, nullptr};  // positive, negative, neutral
+    // From one button's centre to the next, in layout units.
+    static constexpr float BUTTON_SPACING = 200.0f;
 
     void Start() override;
     void Update() override;

@@ -149,8 +149,10 @@ eng::Object* Popup(eng::Object& root, const char* name, Vec2 cardAt, Vec2 cardSi
 
 void BuildHud(eng::Object& root, eng::Object*& coinIcon) {
     eng::Object* hud = Node(root, "Hud", {0, 0});
+    // A soft light under the status bar that fades out downwards: a hard lower edge would cut across
+    // the home button on tall screens.
     eng::UISprite* strip =
-        Sprite(*hud, "TopBanner", "GradientV", {0, 700}, {750, 60}, Rgb(255, 255, 255, 0.6f), 1);
+        Sprite(*hud, "TopBanner", "Fade", {0, 700}, {750, 60}, Rgb(255, 255, 255, 0.6f), 1);
     // Anchored to the layout root, so it follows the screen's top edge whatever the screen's shape.
     strip->GetObject().AddComponent<TopBanner>()->SetRoot(&root);
 
@@ -274,14 +276,15 @@ void BuildClearPanel(eng::Object& root, UIController& ui, eng::Object& coinIcon)
     eng::Object* reward = Node(*panel, "Reward", {0, -300});
     Sprite(*reward, "Gem", "Gem", {-50, 0}, {64, 64}, GemColor(), DEPTH_POPUP + 2);
     Label(*reward, "Amount", "+50", {34, 0}, {140, 70}, 46, Colors::Ink(), DEPTH_POPUP + 2);
-    eng::Object* next = Button(*panel, "NextButton", "Button", {0, -440}, {380, 124}, Colors::Success(),
+    // Next and Share side by side, the pair centred on the card and well inside its edges.
+    eng::Object* next = Button(*panel, "NextButton", "Button", {-60, -440}, {380, 124}, Colors::Success(),
                                DEPTH_POPUP + 3, "arrow", "Next", 46);
     auto* nextButton = next->AddComponent<NextButton>();
     nextButton->Target = GemBurstBeside(*next);
     nextButton->GemPrefab = GemToken();
     nextButton->Goal = &coinIcon;
     // Beside Next: the clear shared as a screenshot.
-    Button(*panel, "ShareButton", "Button", {250, -440}, {100, 100}, Colors::Accent(), DEPTH_POPUP + 3,
+    Button(*panel, "ShareButton", "Button", {200, -440}, {100, 100}, Colors::Accent(), DEPTH_POPUP + 3,
            "share")
         ->AddComponent<ShareButton>();
 }
@@ -344,12 +347,14 @@ void BuildSkinScreen(eng::World& world, eng::Object& root, eng::Object& camera, 
     eng::UISprite* card = Sprite(*panel, "Card", "Panel", {0, cardTop - 350}, {720, 700}, Colors::Cream(),
                                  DEPTH_POPUP + 1, true);
     card->BlocksPointer = true;
-    Label(*panel, "Title", "Pets", {0, cardTop - 60}, {300, 80}, 50, Colors::Ink(), DEPTH_POPUP + 2);
-    Button(*panel, "SkinBackButton", "Button", {-290, cardTop - 60}, {100, 100}, Colors::Secondary(),
-           DEPTH_POPUP + 3, "back")
+    // The header keeps the same room from the card's top edge as the buttons keep from its sides.
+    const float header = cardTop - 66;
+    Label(*panel, "Title", "Pets", {0, header}, {300, 80}, 50, Colors::Ink(), DEPTH_POPUP + 2);
+    Button(*panel, "SkinBackButton", "Button", {-290, header}, {92, 92}, Colors::Secondary(), DEPTH_POPUP + 3,
+           "back")
         ->AddComponent<SkinBackButton>();
-    Button(*panel, "FreeCoinButton", "Button", {222, cardTop - 60}, {220, 96}, Colors::Accent(),
-           DEPTH_POPUP + 3, "film", "+100", 34)
+    Button(*panel, "FreeCoinButton", "Button", {222, header}, {220, 92}, Colors::Accent(), DEPTH_POPUP + 3,
+           "film", "+100", 34)
         ->AddComponent<FreeCoinButton>();
 
     eng::Object* controllerObject = world.CreateObject("SkinController");
@@ -405,6 +410,10 @@ void BuildSkinScreen(eng::World& world, eng::Object& root, eng::Object& camera, 
     disc->Size = Vec3(2.6f, 0.3f, 2.6f);
     disc->Tint = Rgb(255, 236, 200);
     for (int id = 0; id < SKIN_COUNT; ++id) skins->Model.push_back(BuildPetModel(*stage, id, 1.9f));
+    // The stage floats in front of the camera: a shadow of it would smear across the board behind.
+    std::vector<eng::MeshRenderer*> meshes;
+    stage->GetComponentsInChildren<eng::MeshRenderer>(meshes, true);
+    for (eng::MeshRenderer* mesh : meshes) mesh->CastShadow = false;
     controllerObject->SetActive(true);
 }
 

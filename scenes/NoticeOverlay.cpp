@@ -111,6 +111,9 @@ namespace {
 class NoticeCard : public eng::Component {
 public:
     static constexpr int LINES = 6;
+    static constexpr float LINE_STEP = 46.0f;
+    // Halfway between the card's top edge (260) and the Close button's (-130).
+    static constexpr float TEXT_MIDDLE = 65.0f;
     eng::UILabel* Lines[LINES] = {};
     eng::Object* CloseButton = nullptr;
 
@@ -118,6 +121,15 @@ public:
         CloseButton->GetComponent<OverlayAction>()->Action = [this] { Quit(); };
         const std::string* text = NoticeBoard::Of(GetWorld()).Current();
         ShowLines(Lines, LINES, text ? *text : std::string(), 34);
+        // However many lines the text takes, they stand centred in the room above the button.
+        int used = 0;
+        for (eng::UILabel* line : Lines) used += line && !line->Text.empty();
+        for (int i = 0; i < LINES; ++i) {
+            if (!Lines[i]) continue;
+            eng::Vec3 at = Lines[i]->GetObject().LocalPosition();
+            float y = TEXT_MIDDLE + LINE_STEP * (static_cast<float>(used - 1) * 0.5f - static_cast<float>(i));
+            Lines[i]->GetObject().SetLocalPosition({at.x, y, at.z});
+        }
         NoticeBoard::Of(GetWorld()).MarkShown();
     }
     // The back key closes it too, as it would leave the game.
@@ -142,10 +154,9 @@ void BuildNoticeScene(eng::World& world) {
     root->AddComponent<eng::UIRoot>();
     auto* card = world.CreateObject("NoticeCard")->AddComponent<NoticeCard>();
     Sprite(*root, "Card", "Panel", {0, 0}, {640, 520}, Colors::Cream(), 1, true);
-    const float top = 170.0f;
     for (int i = 0; i < NoticeCard::LINES; ++i)
-        card->Lines[i] = Label(*root, "NoticeLine" + std::to_string(i), "", {0, top - 46.0f * i}, {600, 46},
-                               32, Colors::Ink(), 2);
+        card->Lines[i] = Label(*root, "NoticeLine" + std::to_string(i), "", {0, 0},
+                               {600, NoticeCard::LINE_STEP}, 32, Colors::Ink(), 2);
     card->CloseButton = Button(*root, "NoticeCloseButton", "Button", {0, -180}, {240, 100}, Colors::Primary(),
                                3, "", "Close", 34);
     card->CloseButton->AddComponent<OverlayAction>();

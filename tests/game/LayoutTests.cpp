@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApp.h"
+#include "app/PointerDriver.h"
 #include "engine/core/Camera.h"
 #include "engine/physics/BoxBody.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/UIDock.h"
@@ -24,6 +27,7 @@
 #include "scenes/LayoutState.h"
 #include "scenes/ScreenLayout.h"
 #include "tests/game/GameFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -53,6 +57,8 @@ const Shape SHAPES[] = {
 };
 
 constexpr float EPS = 0.5f;  // pixels
+// The least room between a card's edge and a button on it, in layout units.
+constexpr float CARD_MARGIN = 16.0f;
 // A generous average advance of the interface font, in ems.
 constexpr float FONT_ADVANCE = 0.55f;
 
@@ -107,6 +113,44 @@ protected:
         return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     }
 
+    // The card a button is laid on: the "Card" beside one of its parents, if any.
+    eng::Widget* CardOf(const std::string& button) {
+        eng::Object* o = World().Find(button);
+        for (eng::Object* up = o ? o->Parent() : nullptr; up; up = up->Parent())
+            if (eng::Object* card = up->FindChild("Card"))
+                if (card->Parent() == up) return card->GetComponent<eng::Widget>();
+        return nullptr;
+    }
+
+    // The buttons on a card keep a margin from its edges, and together sit centred across it.
+    void CheckCards(const std::vector<std::pair<std::string, Rect>>& shown) {
+        std::vector<std::pair<eng::Widget*, Rect>> rows;  // each card and the span of its buttons
+        for (const auto& [name, r] : shown) {
+            eng::Widget* card = CardOf(name);
+            if (!card) continue;
+            Rect c = card->ScreenRect();
+            float margin = CARD_MARGIN * Root().PixelScale();
+            Rect inner{c.x + margin, c.y + margin, c.width - 2 * margin, c.height - 2 * margin};
+            EXPECT_TRUE(Inside(r, inner)) << name << " " << Show(r) << " hugs or leaves its card " << Show(c);
+            auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& e) { return e.first == card; });
+            if (row == rows.end()) {
+                rows.emplace_back(card, r);
+            } else {
+                float lo = std::min(row->second.x, r.x),
+                      hi = std::max(row->second.x + row->second.width, r.x + r.width);
+                row->second.x = lo;
+                row->second.width = hi - lo;
+            }
+        }
+        for (const auto& [card, span] : rows) {
+            Rect c = card->ScreenRect();
+            float off = (span.x + span.width * 0.5f) - (c.x + c.width * 0.5f);
+            EXPECT_LE(std::abs(off), 0.02f * c.width)
+                << card->GetObject().Parent()->Name << "'s buttons " << Show(span) << " off-centre by " << off
+                << " px on their card " << Show(c);
+        }
+    }
+
     // A popup may lie over the boards; the bars never do.
     void Check(const std::string& step, bool popup = true) {
         SCOPED_TRACE(step);
@@ -130,6 +174,7 @@ protected:
             for (size_t j = i + 1; j < shown.size(); ++j)
                 EXPECT_FALSE(Overlap(shown[i].second, shown[j].second))
                     << shown[i].first << " overlaps " << shown[j].first;
+        CheckCards(shown);
 
         std::vector<eng::Widget*> widgets;
         for (eng::UIRoot* root : World().System<eng::UISystem>().Roots())
@@ -169,6 +214,13 @@ TEST_F(Layout, EveryStepHoldsAtEveryScreenShape) {
         Open(shape);
         ASSERT_TRUE(Ui()->Help->ActiveSelf());
         Check("title", false);
+
+        World().QueueKeyDown(eng::KeyCode::Escape);
+        Frames(2);
+        ASSERT_TRUE(World().Find("DialogPanel")->ActiveSelf());
+        Check("exit dialog");
+        ASSERT_TRUE(Pointer().Click("DialogPositiveButton"));
+        Frames(2);
 
         Pointer().Tap(0);
         Settle();
@@ -247,6 +299,19 @@ TEST_F(Layout, TheGoalPadSitsAboveTheTrayItsArrowLiesFlatAlongTheExitAndTheHandC
         EXPECT_LT(r.x + r.width, textLeft) << "the hand reaches into the text";
         EXPECT_GE(r.x, hint->FindChild("Back")->GetComponent<eng::Widget>()->LayoutRect().x);
     }
+}
+
+TEST_F(Layout, ThePetsOnShowCastNoShadowOnTheBoardBehind) {
+    StartAt(0);
+    ASSERT_TRUE(Pointer().Click("SkinButton"));
+    Settle();
+    eng::Object* stage = World().Find("Skin3D");
+    ASSERT_TRUE(stage && stage->ActiveInHierarchy());
+    std::vector<eng::MeshRenderer*> meshes;
+    stage->GetComponentsInChildren<eng::MeshRenderer>(meshes, true);
+    ASSERT_FALSE(meshes.empty());
+    for (eng::MeshRenderer* mesh : meshes)
+        EXPECT_FALSE(mesh->CastShadow) << mesh->GetObject().Name << " of the stage casts a shadow";
 }
 
 TEST_F(Layout, AnOffToggleCarriesASlashOverAFadedIcon) {
@@ -338,6 +403,48 @@ TEST_F(Touch, APressBesideABlockTakesItAndOneOnAPetsHeadTakesThePet) {
         if (!Entry(i)->GetComponent<Player>()) continue;
         EXPECT_EQ(PickedBy(Entry(i)->Position() + eng::Vec3(0, 1.9f, 0)), Entry(i)) << "the pet's head";
     }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The card a second copy of the game shows: its text, however many lines long, stands centred in the
+// room between the card's top edge and the Close button.
+TEST(NoticeCardLayout, TheTextStandsCentredAboveTheCloseButton) {
+    test_support::TempFolder temp;
+    const std::string folder = temp.Path().string();
+    auto open = [&](eng::HeadlessPlatform& platform) {
+        GameOptions options;
+        options.DataFolder = folder;
+        options.QuietLog = true;
+        return std::make_unique<GameApp>(platform, options);
+    };
+    GameApp::ResetProcessState();
+    eng::HeadlessPlatform firstPlatform(folder, false);
+    auto first = open(firstPlatform);
+    eng::HeadlessPlatform secondPlatform(folder, false);
+    auto second = open(secondPlatform);
+    ASSERT_TRUE(second->AlreadyRunning());
+    second->Start();
+    PointerDriver(second->World(), secondPlatform).Frames(3);
+
+    eng::World& world = second->World();
+    float textTop = 1e9f, textBottom = -1e9f;
+    for (auto* label : world.FindObjectsOfType<eng::UILabel>()) {
+        if (label->GetObject().Name.rfind("NoticeLine", 0) != 0 || label->Text.empty()) continue;
+        Rect r = label->ScreenRect();
+        textTop = std::min(textTop, r.y);
+        textBottom = std::max(textBottom, r.y + r.height);
+    }
+    ASSERT_LT(textTop, textBottom) << "the card shows its text";
+    Rect card = world.Find("Card")->GetComponent<eng::Widget>()->ScreenRect();
+    Rect close = world.Find("NoticeCloseButton")->GetComponent<eng::UIButton>()->HitWidget()->ScreenRect();
+    float above = textTop - card.y, below = close.y - textBottom;
+    EXPECT_NEAR(above, below, 0.05f * card.height)
+        << "room above the text " << above << " px, below it " << below;
 }
 
 }  // namespace
