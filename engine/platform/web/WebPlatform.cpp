@@ -28,7 +28,8 @@ WebPlatform* g_platform = nullptr;
 
 // clang-format off
 // Measures the safe-area insets (CSS pixels) into Module.shuntlingSafeArea now and whenever they may
-// have changed: a resize, a turn of the phone, or the probe's own size (its padding is the insets).
+// have changed: a resize, a turn of the phone, or the probe's own size (its padding is the insets);
+// and once a second besides, as not every browser tells of every change (a status bar shown).
 EM_JS(void, shuntling_watch_safe_area, (const char* selector), {
     var probe = document.querySelector(UTF8ToString(selector));
     if (!probe) {
@@ -48,6 +49,7 @@ EM_JS(void, shuntling_watch_safe_area, (const char* selector), {
     window.addEventListener("orientationchange", read);
     if (window.visualViewport) window.visualViewport.addEventListener("resize", read);
     if (window.ResizeObserver) new ResizeObserver(read).observe(probe, {box: "border-box"});
+    setInterval(read, 1000);
 });
 // One edge of the last measured insets (0 top, 1 right, 2 bottom, 3 left), in CSS pixels.
 EM_JS(double, shuntling_safe_area_edge, (int edge), {
