@@ -165,6 +165,15 @@ test("a lost GL context (as phones do) is rebuilt and the game draws again", asy
 
 test("the game keeps clear of the screen's safe-area insets (a notch, a home bar)", async () => {
   const context = await browser.createBrowserContext();
+  // A failed check closes the page too, so its game does not run on beside the next tests.
+  try {
+    await keepsClear(context);
+  } finally {
+    await context.close();
+  }
+});
+
+async function keepsClear(context) {
   const page = await context.newPage();
   await page.setViewport(b.PHONE);
   const seen = b.watchConsole(page);
@@ -188,7 +197,7 @@ test("the game keeps clear of the screen's safe-area insets (a notch, a home bar
     let s = null;
     try {
       s = await b.waitState(page, (s) => s.canPlay && String(s.screen.safe) === String(safe) &&
-        shownOf(s).some(([name]) => name === "HomeButton") && shownOf(s).every(insideOf(safe)), what, 15000);
+        shownOf(s).some(([name]) => name === "HomeButton") && shownOf(s).every(insideOf(safe)), what);
     } catch (e) {
       s = await b.waitState(page, () => true, "any state");
     }
@@ -204,8 +213,7 @@ test("the game keeps clear of the screen's safe-area insets (a notch, a home bar
   await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 20, bottom: 60 } });
   await settled([0, 20 * 3, W, (844 - 60) * 3])("the buttons moved to the new insets");
   assert.deepStrictEqual(seen.errors, []);
-  await context.close();
-});
+}
 
 test("the privacy button opens the privacy page shipped with the game in a new window", async () => {
   const { context, page, seen } = await open(() => {
