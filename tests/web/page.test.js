@@ -193,16 +193,17 @@ async function keepsClear(context) {
   const shownOf = (s) => Object.entries(s.widgets).filter(([, w]) => w.shown);
   const insideOf = (safe) => ([, w]) =>
     w.rect[0] >= safe[0] && w.rect[1] >= safe[1] && w.rect[2] <= safe[2] && w.rect[3] <= safe[3];
-  const settled = (safe) => async (what) => {
+  const settled = (safe, size = [W, H]) => async (what) => {
     let s = null;
     try {
       s = await b.waitState(page, (s) => s.canPlay && String(s.screen.safe) === String(safe) &&
+        String([s.screen.w, s.screen.h]) === String(size) &&
         shownOf(s).some(([name]) => name === "HomeButton") && shownOf(s).every(insideOf(safe)), what);
     } catch (e) {
       s = await b.waitState(page, () => true, "any state");
     }
     assert.deepStrictEqual(s.screen.safe, safe, "the layout's safe rectangle");
-    assert.deepStrictEqual([s.screen.w, s.screen.h], [W, H]);
+    assert.deepStrictEqual([s.screen.w, s.screen.h], size);
     const shown = shownOf(s);
     assert.ok(shown.some(([name]) => name === "HomeButton"), "the home button is shown");
     for (const entry of shown)
@@ -212,6 +213,10 @@ async function keepsClear(context) {
   // Insets that change while the game runs (a phone turned, a bar shown) reach the layout too.
   await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 20, bottom: 60 } });
   await settled([0, 20 * 3, W, (844 - 60) * 3])("the buttons moved to the new insets");
+  // Turned on its side, the notch is at one side only; each edge is its own.
+  await page.setViewport({ ...b.PHONE, width: 844, height: 390 });
+  await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { left: 47, bottom: 21 } });
+  await settled([47 * 3, 0, 844 * 3, (390 - 21) * 3], [H, W])("the buttons clear of a notch at the left");
   assert.deepStrictEqual(seen.errors, []);
 }
 
