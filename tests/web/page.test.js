@@ -165,31 +165,60 @@ test("a lost GL context (as phones do) is rebuilt and the game draws again", asy
 
 test("the game keeps clear of the screen's safe-area insets (a notch, a home bar)", async () => {
   const context = await browser.createBrowserContext();
+  // A failed check closes the page too, so its game does not run on beside the next tests.
+  try {
+    await keepsClear(context);
+  } finally {
+    await context.close();
+  }
+});
+
+async function keepsClear(context) {
   const page = await context.newPage();
   await page.setViewport(b.PHONE);
+  const seen = b.watchConsole(page);
   const cdp = await page.createCDPSession();
   await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 47, bottom: 34 } });
   await page.goto(server.url + "index.html");
   await b.waitState(page, (s) => s.canPlay, "play");
+  // The game draws over the whole screen, under the notch and the home bar too.
   const box = await page.evaluate(() => {
     const r = Module.canvas.getBoundingClientRect();
-    return { top: r.top, bottom: r.bottom, width: Module.canvas.width, height: Module.canvas.height };
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+      width: Module.canvas.width, height: Module.canvas.height };
   });
-  assert.deepStrictEqual(box, { top: 47, bottom: 844 - 34, width: 390 * 3, height: (844 - 47 - 34) * 3 });
-  // Once the title's buttons have come in, every one shown lies inside the canvas.
-  const inside = ([, w]) => w.rect[0] >= 0 && w.rect[1] >= 0 && w.rect[2] <= box.width && w.rect[3] <= box.height;
+  const W = 390 * 3, H = 844 * 3;
+  assert.deepStrictEqual(box, { left: 0, top: 0, right: 390, bottom: 844, width: W, height: H });
+  // Its controls keep to the rectangle clear of the insets, in the canvas's pixels.
   const shownOf = (s) => Object.entries(s.widgets).filter(([, w]) => w.shown);
-  let s = null;
-  try {
-    s = await b.waitState(page, (s) => s.canPlay && shownOf(s).every(inside), "the title's buttons in", 15000);
-  } catch (e) {
-    s = await b.waitState(page, () => true, "any state");
-  }
-  const shown = shownOf(s);
-  assert.ok(shown.some(([name]) => name === "HomeButton"), "the home button is shown");
-  for (const entry of shown) assert.ok(inside(entry), entry[0] + " lies inside the game's area: " + entry[1].rect);
-  await context.close();
-});
+  const insideOf = (safe) => ([, w]) =>
+    w.rect[0] >= safe[0] && w.rect[1] >= safe[1] && w.rect[2] <= safe[2] && w.rect[3] <= safe[3];
+  const settled = (safe, size = [W, H]) => async (what) => {
+    let s = null;
+    try {
+      s = await b.waitState(page, (s) => s.canPlay && String(s.screen.safe) === String(safe) &&
+        String([s.screen.w, s.screen.h]) === String(size) &&
+        shownOf(s).some(([name]) => name === "HomeButton") && shownOf(s).every(insideOf(safe)), what);
+    } catch (e) {
+      s = await b.waitState(page, () => true, "any state");
+    }
+    assert.deepStrictEqual(s.screen.safe, safe, "the layout's safe rectangle");
+    assert.deepStrictEqual([s.screen.w, s.screen.h], size);
+    const shown = shownOf(s);
+    assert.ok(shown.some(([name]) => name === "HomeButton"), "the home button is shown");
+    for (const entry of shown)
+      assert.ok(insideOf(safe)(entry), entry[0] + " lies inside the safe area " + safe + ": " + entry[1].rect);
+  };
+  await settled([0, 47 * 3, W, (844 - 34) * 3])("the title's buttons in, clear of the notch");
+  // Insets that change while the game runs (a phone turned, a bar shown) reach the layout too.
+  await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 20, bottom: 60 } });
+  await settled([0, 20 * 3, W, (844 - 60) * 3])("the buttons moved to the new insets");
+  // Turned on its side, the notch is at one side only; each edge is its own.
+  await page.setViewport({ ...b.PHONE, width: 844, height: 390 });
+  await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { left: 47, bottom: 21 } });
+  await settled([47 * 3, 0, 844 * 3, (390 - 21) * 3], [H, W])("the buttons clear of a notch at the left");
+  assert.deepStrictEqual(seen.errors, []);
+}
 
 test("the privacy button opens the privacy page shipped with the game in a new window", async () => {
   const { context, page, seen } = await open(() => {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,38 @@ constexpr double FIXED_STEP = 1.0 / 60.0;
 
 // The page's listeners reach the platform through this (there is one game per page).
 WebPlatform* g_platform = nullptr;
+
+// clang-format off
+// Measures the safe-area insets (CSS pixels) into Module.shuntlingSafeArea now and whenever they may
+// have changed: a resize, a turn of the phone, or the probe's own size (its padding is the insets);
+// and once a second besides, as not every browser tells of every change (a status bar shown).
+EM_JS(void, shuntling_watch_safe_area, (const char* selector), {
+    var probe = document.querySelector(UTF8ToString(selector));
+    if (!probe) {
+        probe = document.createElement("div");
+        probe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;" +
+            "pointer-events:none;padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) " +
+            "env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)";
+        document.body.appendChild(probe);
+    }
+    function read() {
+        var style = getComputedStyle(probe);
+        Module.shuntlingSafeArea = [style.paddingTop, style.paddingRight, style.paddingBottom,
+                                    style.paddingLeft].map(function(v) { return parseFloat(v) || 0; });
+    }
+    read();
+    window.addEventListener("resize", read);
+    window.addEventListener("orientationchange", read);
+    if (window.visualViewport) window.visualViewport.addEventListener("resize", read);
+    if (window.ResizeObserver) new ResizeObserver(read).observe(probe, {box: "border-box"});
+    setInterval(read, 1000);
+});
+// One edge of the last measured insets (0 top, 1 right, 2 bottom, 3 left), in CSS pixels.
+EM_JS(double, shuntling_safe_area_edge, (int edge), {
+    var insets = Module.shuntlingSafeArea;
+    return insets ? insets[edge] : 0;
+});
+// clang-format on
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     if (!g_platform || e->button != 0) return EM_FALSE;
@@ -148,6 +181,7 @@ bool WebPlatform::Init(std::string& error) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnBlur);
+    shuntling_watch_safe_area(_options.SafeAreaProbe.c_str());
     // The back gesture pops a history entry of ours (pushed again each time), and a page sent away
     // (pagehide, a tab closed on a phone) pauses like a hidden one.
     // clang-format off
@@ -228,6 +262,23 @@ void WebPlatform::UpdateCanvasSize(World& world) {
     if (cw != w || ch != h) emscripten_set_canvas_element_size(_options.Canvas.c_str(), w, h);
     _drawable = Vec2(float(w), float(h));
     world.SetScreenSize(_drawable);
+    UpdateSafeArea(world);
+}
+
+// The insets in drawable pixels, given to the layout whenever they (or the pixel ratio) change.
+void WebPlatform::UpdateSafeArea(World& world) {
+    auto edge = [this](int i) {
+        return std::max(0.0f, float(std::round(shuntling_safe_area_edge(i) * _pixelRatio)));
+    };
+    EdgeInsets insets{edge(0), edge(1), edge(2), edge(3)};
+    if (insets.Top != _safeArea.Top || insets.Right != _safeArea.Right || insets.Bottom != _safeArea.Bottom ||
+        insets.Left != _safeArea.Left) {
+        _safeArea = insets;
+        Log::Info("Web: safe-area insets " + std::to_string(int(insets.Top)) + "," +
+                  std::to_string(int(insets.Right)) + "," + std::to_string(int(insets.Bottom)) + "," +
+                  std::to_string(int(insets.Left)) + " px");
+    }
+    world.SetSafeArea(_safeArea);
 }
 
 void WebPlatform::PointerEvent(int kind, Vec2 cssPoint) {

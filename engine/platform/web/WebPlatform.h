@@ -1,6 +1,7 @@
 #pragma once
 // The browser platform over emscripten's html5 API: a WebGL 2 canvas sized to the page at the
-// device's pixel ratio, mouse and first touch as the one pointer, Escape and the browser's back
+// device's pixel ratio and filling the page, the screen's safe-area insets (CSS env(safe-area-inset-*))
+// given to the layout, mouse and first touch as the one pointer, Escape and the browser's back
 // gesture as the back key, a hidden or left page as application pause, and saved data in the
 // page's IndexedDB (mirrored from the data folder after the frame that changed it).
 
@@ -20,6 +21,8 @@ class GlRenderer;
 
 struct WebPlatformOptions {
     std::string Canvas = "#canvas";
+    // An element whose padding is env(safe-area-inset-*); made by the platform when the page has none.
+    std::string SafeAreaProbe = "#safe-area";
     // Where the page mounted its IndexedDB-backed folder; empty keeps no saved data.
     std::string DataFolder = "/save";
     std::string PackageName = "com.shuntling.game";
@@ -79,6 +82,7 @@ public:
 
 private:
     void UpdateCanvasSize(World& world);
+    void UpdateSafeArea(World& world);
     bool StartRenderer(std::string& error);
     void PersistChangedFiles();
     void EchoConsoleFile();
@@ -88,6 +92,7 @@ private:
     std::unique_ptr<GlRenderer> _renderer;
     Vec2 _drawable{1.0f};
     double _pixelRatio = 1.0;
+    EdgeInsets _safeArea;
     double _lastNow = 0.0;
     bool _quit = false;
     bool _hidden = false, _backPending = false;
