@@ -16,8 +16,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Appended piece by piece: GCC 12 at -O3 reports a false overlap (-Wrestrict) on "'" + std::string.
 std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
+    const std::string name = path.string();
+    std::string quoted;
+    quoted.reserve(name.size() + 2);
+    quoted += '\'';
+    quoted += name;
+    quoted += '\'';
+    return quoted;
 }
 
 std::string ErrnoText(int error) {
