@@ -105,6 +105,14 @@ eng::Object* Button(eng::Object& parent, const std::string& name, const std::str
     return &o;
 }
 
+std::string Caption(const std::string& prefix, int amount) {
+    // Appended rather than summed: GCC 12 at -O3 reports a false overlap (-Wrestrict) on a literal + a
+    // string.
+    std::string caption = prefix;
+    caption += std::to_string(amount);
+    return caption;
+}
+
 eng::UITweener* SlideIn(eng::Object& object, eng::Vec2 offset, float duration, float delay) {
     auto* tween = object.AddComponent<eng::TweenPosition>();
     eng::Vec3 home = object.LocalPosition();

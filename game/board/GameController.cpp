@@ -7,6 +7,7 @@
 #include "game/board/Block.h"
 #include "game/board/EntranceAnimation.h"
 #include "game/board/GameData.h"
+#include "game/board/model/BoardGeometry.h"
 #include "game/progress/UserData.h"
 #include "game/services/NativeController.h"
 #include "game/shell/SceneNavigator.h"
@@ -93,7 +94,7 @@ void GameController::LoadData() {
     _fullScale.clear();
     for (eng::Object* object : AdditionBlockList) _fullScale.push_back(object->LocalScale());
     RootR->SetLocalScale(eng::Vec3(-1, 1, 1));
-    RootR->SetLocalPosition(eng::Vec3(23, 0, 0));
+    RootR->SetLocalPosition(eng::Vec3(MIRROR_OFFSET_X, 0, 0));
 }
 
 void GameController::Awake() {
@@ -185,7 +186,7 @@ void GameController::ResetGame() {
         object->SetActive(true);
     }
     RootR->SetLocalScale(eng::Vec3(-1, 1, 1));
-    RootR->SetLocalPosition(eng::Vec3(23, 0, 0));
+    RootR->SetLocalPosition(eng::Vec3(MIRROR_OFFSET_X, 0, 0));
 }
 
 void GameController::Skip() {
@@ -196,7 +197,7 @@ void GameController::Skip() {
 
 void GameController::CheckGameClear() {
     ++_atGoal;
-    if (_atGoal >= 2) {
+    if (_atGoal >= PET_COUNT) {
         _atGoal = 0;
         GameClear();
     }
@@ -205,7 +206,8 @@ void GameController::CheckGameClear() {
 void GameController::GameClear() {
     _canPlay = false;
     int s = UserData::GetCurrentStage();
-    if (s < 21 || s % 10 == 0) NativeController::Instance()->ReportEvent("CLEAR_LEVEL_" + std::to_string(s));
+    if (s < REPORT_EVERY_CLEAR_BELOW || s % REPORT_CLEAR_EVERY == 0)
+        NativeController::Instance()->ReportEvent("CLEAR_LEVEL_" + std::to_string(s));
     UserData::SetCurrentStage(s + 1);
     UIController::Instance()->ShowGameClear();
 }

@@ -16,6 +16,8 @@ public:
     static constexpr double FIRST_WAIT = 0.1;
     static constexpr double FRAME_WAIT = 0.15;
     static constexpr double WINNER_WAIT = 0.3;
+    // The price of one random unlock, in coins.
+    static constexpr int UNLOCK_COST = 600;
 
     std::vector<eng::Object*> Model;
     std::vector<eng::Object*> UnlockFrame;
