@@ -12,7 +12,7 @@ class SkinButton : public ButtonAssisstant {
 public:
     // The badge shows once a random unlock is affordable.
     static constexpr int BADGE_COINS = SkinController::UNLOCK_COST;
-    static constexpr int SKIN_IDS = 9;
+    static constexpr int SKIN_IDS = SkinController::SKIN_COUNT;
 
     eng::Object* Icon = nullptr;
 
