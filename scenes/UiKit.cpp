@@ -106,8 +106,7 @@ eng::Object* Button(eng::Object& parent, const std::string& name, const std::str
 }
 
 std::string Caption(const std::string& prefix, int amount) {
-    // Appended rather than summed: GCC 12 at -O3 reports a false overlap (-Wrestrict) on a literal + a
-    // string.
+    // Appended, not summed: GCC 12 at -O3 reports a false overlap (-Wrestrict) on a literal + a string.
     std::string caption = prefix;
     caption += std::to_string(amount);
     return caption;

@@ -152,8 +152,7 @@ std::string WriteLevel(const LevelDataObject& level) {
     for (size_t i = 0; i < level.Position.size(); ++i) {
         if (i > 0) out += ", ";
         const glm::vec3& p = level.Position[i];
-        // Appended rather than summed: GCC 12 at -O3 reports a false overlap (-Wrestrict) on "[" +
-        // std::string.
+        // Appended, not summed: GCC 12 at -O3 reports a false overlap (-Wrestrict) on "[" + a string.
         out += '[';
         out += FormatNumber(p.x);
         out += ", ";
