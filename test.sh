@@ -21,6 +21,12 @@ cmake --build build/release -j"$JOBS"
 echo "== tests"
 ctest --test-dir build/release --output-on-failure -j"$JOBS" --timeout 900
 
+echo "== release build of the game (warnings as errors: $WERROR)"
+# -O3 inlines deeper and warns where the build above does not; only the programs, not tests or benches.
+cmake -S . -B build/release-o3 -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHUNTLING_WERROR=$WERROR \
+  -DBUILD_TESTING=OFF -DSHUNTLING_BENCH=OFF >/dev/null
+cmake --build build/release-o3 -j"$JOBS" --target shuntling shuntling-levels
+
 echo "== web: the browser bundle in headless chromium"
 SHUNTLING_WERROR=$WERROR ./scripts/test-web.sh
 

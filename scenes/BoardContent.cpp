@@ -81,10 +81,10 @@ eng::Template PieceTemplate(const char* name, Block::BlockType type, int length,
 
 eng::Template PetTemplate(const char* name, Block::BlockType type, Player::PlayerType side) {
     return {name, [=](eng::Object& o) {
-                AddBody(o, eng::Vec3(2.0f, 0, ACROSS), LAYER_BLOCK);
+                AddBody(o, eng::Vec3(static_cast<float>(PET_LENGTH), 0, ACROSS), LAYER_BLOCK);
                 auto* block = o.AddComponent<Block>();
                 block->Type = type;
-                block->Width = 2.0f;
+                block->Width = PET_LENGTH;
                 block->Mask = BLOCK_MASK;
                 AddLook(o, eng::MeshShape::RoundedBox, {1.9f, BLOCK_HEIGHT, 0.9f}, BoardPalette::PetBlock(),
                         BLOCK_HEIGHT * 0.5f);
@@ -142,10 +142,10 @@ eng::Color BoardPalette::Goal() {
 void SetBlockTemplates(GameController& c) {
     c.PlayerLeft = PetTemplate("PlayerLeft", Block::BlockType::PL, Player::PlayerType::Left);
     c.PlayerRight = PetTemplate("PlayerRight", Block::BlockType::PR, Player::PlayerType::Right);
-    c.Block2V = PieceTemplate("Block2V", Block::BlockType::V, 2, BoardPalette::ShortBlock());
-    c.Block2H = PieceTemplate("Block2H", Block::BlockType::H, 2, BoardPalette::ShortBlock());
-    c.Block3V = PieceTemplate("Block3V", Block::BlockType::V, 3, BoardPalette::LongBlock());
-    c.Block3H = PieceTemplate("Block3H", Block::BlockType::H, 3, BoardPalette::LongBlock());
+    c.Block2V = PieceTemplate("Block2V", Block::BlockType::V, SHORT_PIECE_LENGTH, BoardPalette::ShortBlock());
+    c.Block2H = PieceTemplate("Block2H", Block::BlockType::H, SHORT_PIECE_LENGTH, BoardPalette::ShortBlock());
+    c.Block3V = PieceTemplate("Block3V", Block::BlockType::V, LONG_PIECE_LENGTH, BoardPalette::LongBlock());
+    c.Block3H = PieceTemplate("Block3H", Block::BlockType::H, LONG_PIECE_LENGTH, BoardPalette::LongBlock());
     c.BlockX = {"BlockX", [](eng::Object& o) {
                     AddBody(o, eng::Vec3(ACROSS, 0, ACROSS), LAYER_BLOCK);
                     auto* block = o.AddComponent<Block>();

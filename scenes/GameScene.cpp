@@ -275,7 +275,8 @@ void BuildClearPanel(eng::Object& root, UIController& ui, eng::Object& coinIcon)
                Rgb(255, 200, 60), DEPTH_POPUP + 2);
     eng::Object* reward = Node(*panel, "Reward", {0, -300});
     Sprite(*reward, "Gem", "Gem", {-50, 0}, {64, 64}, GemColor(), DEPTH_POPUP + 2);
-    Label(*reward, "Amount", "+50", {34, 0}, {140, 70}, 46, Colors::Ink(), DEPTH_POPUP + 2);
+    Label(*reward, "Amount", Caption("+", NextButton::LEVEL_REWARD), {34, 0}, {140, 70}, 46, Colors::Ink(),
+          DEPTH_POPUP + 2);
     // Next and Share side by side, the pair centred on the card and well inside its edges.
     eng::Object* next = Button(*panel, "NextButton", "Button", {-60, -440}, {380, 124}, Colors::Success(),
                                DEPTH_POPUP + 3, "arrow", "Next", 46);
@@ -354,7 +355,7 @@ void BuildSkinScreen(eng::World& world, eng::Object& root, eng::Object& camera, 
            "back")
         ->AddComponent<SkinBackButton>();
     Button(*panel, "FreeCoinButton", "Button", {222, header}, {220, 92}, Colors::Accent(), DEPTH_POPUP + 3,
-           "film", "+100", 34)
+           "film", Caption("+", FreeCoinButton::FREE_COINS), 34)
         ->AddComponent<FreeCoinButton>();
 
     eng::Object* controllerObject = world.CreateObject("SkinController");
@@ -388,10 +389,11 @@ void BuildSkinScreen(eng::World& world, eng::Object& root, eng::Object& camera, 
         WithSprites<SkinItemButton>(*item, "SkinItem", "SkinItemSelected");
     }
 
-    eng::Object* unlock = Button(*panel, "UnlockRandomButton", "Button", {0, cardTop - 625}, {420, 110},
-                                 Colors::Primary(), DEPTH_POPUP + 3, "gem", "Unlock 600", 40);
+    eng::Object* unlock =
+        Button(*panel, "UnlockRandomButton", "Button", {0, cardTop - 625}, {420, 110}, Colors::Primary(),
+               DEPTH_POPUP + 3, "gem", Caption("Unlock ", SkinController::UNLOCK_COST), 40);
     auto* unlockButton = unlock->AddComponent<UnlockRandomButton>();
-    unlockButton->Cost = 600;
+    unlockButton->Cost = SkinController::UNLOCK_COST;
     unlockButton->Min = 1;
     unlockButton->Max = SKIN_COUNT;
 
@@ -421,14 +423,14 @@ void BuildEffects(eng::World& world, UIController& ui) {
     // Over the middle of the two boards, where the pets land.
     eng::Object* hearts = world.CreateObject("HeartFx");
     hearts->SetActive(false);
-    hearts->SetLocalPosition(Vec3(11.5f, 2.0f, 3.0f));
+    hearts->SetLocalPosition(Vec3(MIRROR_PLANE_X, 2.0f, 3.0f));
     eng::MakeHearts(*hearts->AddComponent<eng::ParticleSystem>(), 1.0f);
     hearts->AddComponent<SelfDeactiveParticle>();
     ui.HeartFx = hearts;
 
     eng::Object* confetti = world.CreateObject("ConfettiFx");
     confetti->SetActive(false);
-    confetti->SetLocalPosition(Vec3(11.5f, 4.0f, 4.0f));
+    confetti->SetLocalPosition(Vec3(MIRROR_PLANE_X, 4.0f, 4.0f));
     eng::MakeConfetti(*confetti->AddComponent<eng::ParticleSystem>(), 1.0f);
     confetti->AddComponent<SelfDeactiveParticle>();
     ui.ConfettiFx = confetti;

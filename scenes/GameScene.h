@@ -9,7 +9,8 @@ inline constexpr const char* GAME_SCENE = "Game";
 inline constexpr const char* TITLE_SCENE = "Title";
 
 void BuildGameScene(eng::World& world);
-// A short splash that opens "Game" by itself; nothing in the game loads it again.
+// A short splash that opens "Game" by itself. Kept, never opened: the app starts at "Game" and nothing
+// in the game loads "Title"; it is registered because the navigator's last scene starts as "Title".
 void BuildTitleScene(eng::World& world);
 void RegisterScenes(eng::World& world);
 

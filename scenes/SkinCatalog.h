@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/progress/SkinController.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ struct SkinLook {
     bool EyePatches;
 };
 
-inline constexpr int SKIN_COUNT = 9;
+inline constexpr int SKIN_COUNT = SkinController::SKIN_COUNT;
 
 const std::array<SkinLook, SKIN_COUNT>& Skins();
 

@@ -105,6 +105,13 @@ eng::Object* Button(eng::Object& parent, const std::string& name, const std::str
     return &o;
 }
 
+std::string Caption(const std::string& prefix, int amount) {
+    // Appended, not summed: GCC 12 at -O3 reports a false overlap (-Wrestrict) on a literal + a string.
+    std::string caption = prefix;
+    caption += std::to_string(amount);
+    return caption;
+}
+
 bool ToggleLook::IsOff() const {
     auto* button = GetObject().GetComponent<eng::UIButton>();
     return button && button->NormalSprite == OffSprite;

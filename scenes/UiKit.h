@@ -37,6 +37,8 @@ eng::UILabel* Icon(eng::Object& parent, const std::string& name, const std::stri
 eng::Object* Button(eng::Object& parent, const std::string& name, const std::string& sprite, eng::Vec2 at,
                     eng::Vec2 size, eng::Color tint, int depth, const std::string& icon = {},
                     const std::string& caption = {}, int fontSize = 34);
+// "+50" for ("+", 50): a caption that shows a constant of the game.
+std::string Caption(const std::string& prefix, int amount);
 // Shows a toggle's off state beyond its sunken sprite: a slash over a faded icon.
 class ToggleLook : public eng::Component {
 public:

@@ -8,7 +8,8 @@
 namespace eng {
 namespace {
 World* g_current = nullptr;
-constexpr double TIME_EPSILON = 1e-9;
+// Game time is a sum of double frame steps: a timer due at this time but for their rounding is due.
+constexpr double DOUBLE_ROUNDING_SLACK = 1e-9;
 }  // namespace
 
 World* World::Current() {
@@ -275,7 +276,7 @@ void World::RunTimers() {
                 r.NextFrame = false;
                 r.At = _time;  // the waits after it count from the frame it resumed in
             }
-            if (r.At > _time + TIME_EPSILON) break;
+            if (r.At > _time + DOUBLE_ROUNDING_SLACK) break;
             double wait = r.Body.Resume();
             if (wait > 0) {
                 r.At += wait;
@@ -294,7 +295,7 @@ void World::RunTimers() {
     for (auto it = _delayed.begin(); it != _delayed.end();) {
         if (it->Owner && !IsAlive(it->Owner)) {
             it = _delayed.erase(it);
-        } else if (it->At <= _time + TIME_EPSILON) {
+        } else if (it->At <= _time + DOUBLE_ROUNDING_SLACK) {
             due.push_back(std::move(*it));
             it = _delayed.erase(it);
         } else {

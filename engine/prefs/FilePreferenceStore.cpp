@@ -15,8 +15,15 @@ constexpr std::size_t MAX_IGNORED_LINES = 10;
 // Link chains longer than this are a loop; the kernel gives up at 40 too.
 constexpr int MAX_LINK_HOPS = 40;
 
+// Appended piece by piece: GCC 12 at -O3 reports a false overlap (-Wrestrict) on "'" + std::string.
 std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
+    const std::string name = path.string();
+    std::string quoted;
+    quoted.reserve(name.size() + 2);
+    quoted += '\'';
+    quoted += name;
+    quoted += '\'';
+    return quoted;
 }
 
 fs::path WithSuffix(const fs::path& path, const std::string& suffix) {

@@ -7,7 +7,7 @@ namespace eng {
 namespace {
 
 // Slack for comparing game time with float durations: far below a frame, far above rounding.
-constexpr double TIME_EPSILON = 1e-5;
+constexpr double FLOAT_DURATION_SLACK = 1e-5;
 
 class MoveTween : public Tween {
 public:
@@ -139,13 +139,13 @@ void TweenSystem::Step() {
             continue;
         }
         double elapsed = now - t->_madeAt;
-        if (elapsed + TIME_EPSILON < t->_delay) continue;
+        if (elapsed + FLOAT_DURATION_SLACK < t->_delay) continue;
         if (!t->_begun) {
             t->_begun = true;
             t->Begin(_world);
         }
         double running = elapsed - t->_delay;
-        bool finished = running + TIME_EPSILON >= t->_duration;
+        bool finished = running + FLOAT_DURATION_SLACK >= t->_duration;
         float linear = finished ? 1.0f : static_cast<float>(running / t->_duration);
         t->Apply(_world, finished ? 1.0f : Evaluate(t->_ease, linear), linear);
         if (finished) {
@@ -166,13 +166,13 @@ void TweenSystem::Step() {
             continue;
         }
         double elapsed = now - s->_madeAt;
-        while (s->_next < s->_steps.size() && s->_steps[s->_next].At <= elapsed + TIME_EPSILON &&
+        while (s->_next < s->_steps.size() && s->_steps[s->_next].At <= elapsed + FLOAT_DURATION_SLACK &&
                s->Active()) {
             auto fn = s->_steps[s->_next++].Fn;
             if (fn) fn();
             if (!_world.IsAlive(s->_owner)) s->_killed = true;
         }
-        if (s->_next >= s->_steps.size() && elapsed + TIME_EPSILON >= s->_length) s->_done = true;
+        if (s->_next >= s->_steps.size() && elapsed + FLOAT_DURATION_SLACK >= s->_length) s->_done = true;
     }
 
     std::erase_if(_tweens, [](const std::unique_ptr<Tween>& t) { return !t->Active(); });

@@ -85,13 +85,15 @@ void Block::OnPointerUp() {
     }
     _selected = false;
     float v = AxisOf(GetObject().Position());
+    // A two-cell piece centres between cells.
+    const bool betweenCells = Width == static_cast<float>(SHORT_PIECE_LENGTH);
     float s;
     if (_direction >= 1) {
         s = std::ceil(v);
-        if (Width == 2.0f) s -= 0.5f;
+        if (betweenCells) s -= 0.5f;
     } else {
         s = std::floor(v);
-        if (Width == 2.0f) s += 0.5f;
+        if (betweenCells) s += 0.5f;
     }
     s = Clamp(s);
     _newPosition = GetObject().Position();

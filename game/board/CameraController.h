@@ -1,5 +1,6 @@
 #pragma once
 // Keeps a camera at its starting offset from a target and glides after it.
+// Kept, not placed: the game's camera stands still, fitted to the boards (FitCameraToWidth).
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

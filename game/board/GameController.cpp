@@ -7,6 +7,7 @@
 #include "game/board/Block.h"
 #include "game/board/EntranceAnimation.h"
 #include "game/board/GameData.h"
+#include "game/board/model/BoardGeometry.h"
 #include "game/board/model/LevelRules.h"
 #include "game/progress/NextButton.h"
 #include "game/progress/UserData.h"
@@ -99,7 +100,7 @@ void GameController::LoadData() {
     _fullScale.clear();
     for (eng::Object* object : AdditionBlockList) _fullScale.push_back(object->LocalScale());
     RootR->SetLocalScale(eng::Vec3(-1, 1, 1));
-    RootR->SetLocalPosition(eng::Vec3(23, 0, 0));
+    RootR->SetLocalPosition(eng::Vec3(MIRROR_OFFSET_X, 0, 0));
 }
 
 void GameController::Awake() {
@@ -193,7 +194,7 @@ void GameController::ResetGame() {
         object->SetActive(true);
     }
     RootR->SetLocalScale(eng::Vec3(-1, 1, 1));
-    RootR->SetLocalPosition(eng::Vec3(23, 0, 0));
+    RootR->SetLocalPosition(eng::Vec3(MIRROR_OFFSET_X, 0, 0));
 }
 
 void GameController::Skip() {
@@ -204,7 +205,7 @@ void GameController::Skip() {
 
 void GameController::CheckGameClear() {
     ++_atGoal;
-    if (_atGoal >= 2) {
+    if (_atGoal >= PET_COUNT) {
         _atGoal = 0;
         GameClear();
     }
@@ -213,7 +214,8 @@ void GameController::CheckGameClear() {
 void GameController::GameClear() {
     _canPlay = false;
     int s = Stage();
-    if (s < 21 || s % 10 == 0) NativeController::Instance()->ReportEvent("CLEAR_LEVEL_" + std::to_string(s));
+    if (s < REPORT_EVERY_CLEAR_BELOW || s % REPORT_CLEAR_EVERY == 0)
+        NativeController::Instance()->ReportEvent("CLEAR_LEVEL_" + std::to_string(s));
     // One save holds the next stage, the best result and the reward still to pay: quitting on the
     // clear panel then loses nothing, and the flight after Next pays the reward out of what is owed.
     UserData::SaveClear(s + 1, s + 1, static_cast<int>(MoveList.size()), NextButton::LEVEL_REWARD);

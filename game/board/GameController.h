@@ -19,6 +19,11 @@ class GameController : public Singleton<GameController> {
 public:
     static constexpr int LEVEL_COUNT = 320;
     static constexpr int LOOP_STAGE = 160;  // after the last level, play goes on from level 161
+    // One pet on each board: the level is clear once both are out.
+    static constexpr int PET_COUNT = 2;
+    // Clears reported to analytics: each of the first stages, then every tenth, to keep the events few.
+    static constexpr int REPORT_EVERY_CLEAR_BELOW = 21;
+    static constexpr int REPORT_CLEAR_EVERY = 10;
     static constexpr float PAIR_DELAY = 0.05f;
     static constexpr float GROW_MIN = 0.25f, GROW_MAX = 0.75f;
     static constexpr float RESET_GROW_MIN = 0.125f, RESET_GROW_MAX = 0.375f;

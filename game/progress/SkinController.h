@@ -16,6 +16,10 @@ public:
     static constexpr double FIRST_WAIT = 0.1;
     static constexpr double FRAME_WAIT = 0.15;
     static constexpr double WINNER_WAIT = 0.3;
+    // Skin ids run from 0 to SKIN_COUNT - 1.
+    static constexpr int SKIN_COUNT = 9;
+    // The price of one random unlock, in coins.
+    static constexpr int UNLOCK_COST = 600;
 
     std::vector<eng::Object*> Model;
     std::vector<eng::Object*> UnlockFrame;

@@ -1,13 +1,14 @@
 #pragma once
 // Buys a random locked skin; enabled only while the player can afford one and one is left.
 
+#include "game/progress/SkinController.h"
 #include "game/shell/ButtonAssisstant.h"
 
 namespace game {
 
 class UnlockRandomButton : public ButtonAssisstant {
 public:
-    int Cost = 600;
+    int Cost = SkinController::UNLOCK_COST;
     int Min = 0;
     int Max = 0;
 

@@ -31,17 +31,23 @@ public:
         "I just solved stage {0} in #k.i.v.o #impossible ! Do you want to try ?\n";
     std::string url;  // the share link, a setting; empty: the text goes without one
 
+    // Kept with no caller: nothing raises it and nothing listens (no ranking lookup on this platform).
     static inline eng::Event<int> OnGetUserRankingComplete;
 
     void Awake() override;
 
+    // Kept with no caller in the game: there is no sign-in here, and no control reports a score.
     void AuthenticateToGameCenter() {}
     void ReportScore(int64_t score, int type);
+    // Called only by the ranking button, which the scene does not place.
     void ShowLeaderboard() {}
     // The text names the level just solved (the stage, once a clear has moved it on) in place of {0}.
     void ShareScreenshot();
     // SCREENSHOT_FILE in the data folder; empty when there is none.
     std::string ScreenshotPath();
+    // Kept with no caller in the game: the clear asks the plug-in for a rating
+    // (NativeController::ShowRatePopup) rather than this dialog of the game's own, which
+    // ShowAlertAction answers.
     void ShowRatingDialog();
     void ShowRatePopup();
     void ShowAlertAction(eng::DialogResult result);

@@ -1,5 +1,6 @@
 #pragma once
 // Asks for the leaderboard, which shows nothing on this platform.
+// Kept, not placed: with no leaderboard screen the game scene leaves out a button that would do nothing.
 
 #include "game/shell/ButtonAssisstant.h"
 

@@ -3,14 +3,16 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/TweenPosition.h"
+#include "game/progress/SkinController.h"
 #include "game/shell/ButtonAssisstant.h"
 
 namespace game {
 
 class SkinButton : public ButtonAssisstant {
 public:
-    static constexpr int BADGE_COINS = 600;
-    static constexpr int SKIN_IDS = 9;
+    // The badge shows once a random unlock is affordable.
+    static constexpr int BADGE_COINS = SkinController::UNLOCK_COST;
+    static constexpr int SKIN_IDS = SkinController::SKIN_COUNT;
 
     eng::Object* Icon = nullptr;
 

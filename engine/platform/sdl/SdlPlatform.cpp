@@ -135,7 +135,8 @@ bool SdlPlatform::Init(std::string& error) {
         SDL_free(pref);
     } else {
         Log::Error(std::string("No per-user folder (") + SDL_GetError() + "); using the working folder");
-        _dataFolder = ".";
+        // One char, not the literal ".": GCC 12 at -O3 reports a false overlap (-Wrestrict) on that here.
+        _dataFolder.assign(1, '.');
     }
     while (_dataFolder.size() > 1 && (_dataFolder.back() == '/' || _dataFolder.back() == '\\'))
         _dataFolder.pop_back();

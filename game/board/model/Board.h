@@ -63,8 +63,8 @@ public:
 
     // A move of `normalisedDelta` cells as the level data has it: the right board's x is mirrored.
     int DataDelta(size_t piece, int normalisedDelta) const;
-    // A data delta as the world shows it: on the right board x is mirrored again (world x' = 23 - x),
-    // z is not.
+    // A data delta as the world shows it: on the right board x is mirrored again
+    // (world x' = MIRROR_OFFSET_X - x), z is not.
     float WorldDelta(size_t piece, int dataDelta) const;
     // The piece that comes from a level entry, or -1 when the entry is not on this board.
     int PieceOfEntry(int entry) const;

@@ -165,7 +165,14 @@ std::string WriteLevel(const LevelDataObject& level) {
     for (size_t i = 0; i < level.Position.size(); ++i) {
         if (i > 0) out += ", ";
         const glm::vec3& p = level.Position[i];
-        out += "[" + FormatNumber(p.x) + ", " + FormatNumber(p.y) + ", " + FormatNumber(p.z) + "]";
+        // Appended, not summed: GCC 12 at -O3 reports a false overlap (-Wrestrict) on "[" + a string.
+        out += '[';
+        out += FormatNumber(p.x);
+        out += ", ";
+        out += FormatNumber(p.y);
+        out += ", ";
+        out += FormatNumber(p.z);
+        out += ']';
     }
     out += "], \"Type\": [";
     for (size_t i = 0; i < level.Type.size(); ++i) {
