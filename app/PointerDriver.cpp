@@ -154,9 +154,14 @@ bool PointerDriver::Click(const std::string& name, std::string* why) {
 }
 
 namespace {
+// Appended piece by piece: GCC 12 at -O3 reports a false overlap (-Wrestrict) on "(" + std::string.
 std::string PointText(eng::Vec2 p) {
-    return "(" + std::to_string(static_cast<int>(std::lround(p.x))) + ", " +
-           std::to_string(static_cast<int>(std::lround(p.y))) + ")";
+    std::string text = "(";
+    text += std::to_string(static_cast<int>(std::lround(p.x)));
+    text += ", ";
+    text += std::to_string(static_cast<int>(std::lround(p.y)));
+    text += ")";
+    return text;
 }
 }  // namespace
 
