@@ -14,13 +14,16 @@ fail() {
 }
 
 # wait_until WHAT COMMAND...: runs COMMAND until it succeeds; fails the test naming WHAT after WAIT_LIMIT.
+# Says how long each wait took, for a log that shows where a slow run spent its time.
 wait_until() {
-  local what=$1 deadline=$((SECONDS + WAIT_LIMIT))
+  local what=$1 deadline=$((SECONDS + WAIT_LIMIT)) began
+  began=$(date +%s.%N)
   shift
   until "$@"; do
     [ "$SECONDS" -lt "$deadline" ] || fail "gave up after $WAIT_LIMIT s waiting for $what"
     sleep 0.1
   done
+  awk -v a="$began" -v b="$(date +%s.%N)" -v what="$what" 'BEGIN { printf "%.1f s for %s\n", b - a, what }'
 }
 
 # above A B / below A B: compares two numbers (the figures ImageMagick prints may be 1.5e+06).
@@ -65,8 +68,8 @@ for b in json.load(sys.stdin)["blocks"]: print(int(b["screen"][0]), int(b["scree
 
 # --- The screen --------------------------------------------------------------------------------
 
-# shot NAME: the whole screen into $OUT/NAME.png.
-shot() { import -window root "$OUT/$1.png"; }
+# shot NAME: the whole screen into $OUT/NAME.png; light compression, as it is taken mid-test.
+shot() { import -window root -define png:compression-level=1 "$OUT/$1.png"; }
 # cut PICTURE X0 Y0 X1 Y1 INTO: a region of a picture.
 cut() { convert "$1" -crop "$(($4 - $2))x$(($5 - $3))+$2+$3" +repage "$6"; }
 # differing A B: how many pixels of two pictures of one size differ more than a little.
@@ -92,33 +95,36 @@ colour_count() {
 
 # region_as X0 Y0 X1 Y1 PICTURE: the screen's region looks as in PICTURE (a whole screen) there.
 region_as() {
-  import -window root "$SCRATCH/now.png"
-  cut "$SCRATCH/now.png" "$1" "$2" "$3" "$4" "$SCRATCH/now-region.png"
-  cut "$5" "$1" "$2" "$3" "$4" "$SCRATCH/as-region.png"
-  [ "$(differing "$SCRATCH/now-region.png" "$SCRATCH/as-region.png")" = 0 ]
+  import -window root "$SCRATCH/now.ppm"
+  cut "$SCRATCH/now.ppm" "$1" "$2" "$3" "$4" "$SCRATCH/now-region.ppm"
+  cut "$5" "$1" "$2" "$3" "$4" "$SCRATCH/as-region.ppm"
+  [ "$(differing "$SCRATCH/now-region.ppm" "$SCRATCH/as-region.ppm")" = 0 ]
 }
 
-# settled_unlike X0 Y0 X1 Y1 PICTURE: the screen's region is now unlike PICTURE there (a third of it
-# differs or more) and has stopped moving: it is the same as at the previous call. A button or a
-# dialog has come there, or gone from there, and finished its animation.
-settled_unlike() {
-  local area=$((($3 - $1) * ($4 - $2)))
-  import -window root "$SCRATCH/now.png"
-  cut "$SCRATCH/now.png" "$1" "$2" "$3" "$4" "$SCRATCH/now-region.png"
-  cut "$5" "$1" "$2" "$3" "$4" "$SCRATCH/unlike-region.png"
-  local previous="$SCRATCH/previous-region.png" still=1
-  if [ -f "$previous" ] && [ "$(differing "$previous" "$SCRATCH/now-region.png")" = 0 ]; then still=0; fi
-  mv "$SCRATCH/now-region.png" "$previous"
-  [ "$still" = 0 ] && above "$(differing "$previous" "$SCRATCH/unlike-region.png")" $((area / 3))
+# The buttons' colours, as the game's UI kit paints them.
+PRIMARY='#FF9660' SUCCESS='#5CC878' ACCENT='#B478FA'
+
+# colour_fills X0 Y0 X1 Y1 COLOUR: over half of the screen's region is near COLOUR, and just as much
+# as at the previous call: a button of that colour has come there and stands still.
+colour_fills() {
+  local area=$((($3 - $1) * ($4 - $2))) was=$FILL_COUNT
+  import -window root "$SCRATCH/now.ppm"
+  FILL_COUNT=$(colour_count "$SCRATCH/now.ppm" "$5" "$1" "$2" "$3" "$4")
+  [ "$FILL_COUNT" = "$was" ] && [ $((FILL_COUNT * 2)) -gt "$area" ]
 }
-# wait_settled_unlike WHAT X0 Y0 X1 Y1 PICTURE: waits for settled_unlike, starting afresh.
-wait_settled_unlike() {
+# colour_gone X0 Y0 X1 Y1 COLOUR: under a twentieth of the screen's region is near COLOUR.
+colour_gone() {
+  local area=$((($3 - $1) * ($4 - $2)))
+  import -window root "$SCRATCH/now.ppm"
+  [ $(($(colour_count "$SCRATCH/now.ppm" "$5" "$1" "$2" "$3" "$4") * 20)) -lt "$area" ]
+}
+# wait_for_button WHAT X0 Y0 X1 Y1 COLOUR: waits until a button of COLOUR stands on that rect.
+wait_for_button() {
   local what=$1
   shift
-  rm -f "$SCRATCH/previous-region.png"
-  wait_until "$what" settled_unlike "$@"
+  FILL_COUNT=""
+  wait_until "$what" colour_fills "$@"
 }
-
 # --- The game's process and its window ------------------------------------------------------------
 
 # window_shown PID LOG: the game's window is on screen (its id in WIN); fails the test if the game ended.

@@ -43,11 +43,11 @@ wait_until "the second copy's window" window_shown "$GAME" "$OUT/second-copy.log
 CLOSE=""
 close_shown() {
   local was=$CLOSE
-  import -window root "$SCRATCH/now.png"
-  CLOSE=$(colour_box "$SCRATCH/now.png" "#F28E5B") && [ "$CLOSE" = "$was" ]
+  import -window root "$SCRATCH/now.ppm"
+  CLOSE=$(colour_box "$SCRATCH/now.ppm" "#F28E5B") && [ "$CLOSE" = "$was" ]
 }
 wait_until "the notice's Close button" close_shown
-import -window root "$OUT/second-copy.png"
+shot second-copy
 spread=$(spread "$OUT/second-copy.png")
 python3 -c "import sys; sys.exit(0 if float('$spread') > 0.05 else 1)" || fail "the window is blank"
 grep -q "already running" "$OUT/second-copy.log" || fail "the log does not say the game is already running"

@@ -57,8 +57,8 @@ drag() {  # x y dx dy: a finger's steady slide, a few hundredths of a second a s
 }
 # moved_from PICTURE COUNT: more than COUNT pixels of the screen differ from PICTURE now.
 moved_from() {
-  import -window root "$SCRATCH/now.png"
-  above "$(differing "$1" "$SCRATCH/now.png")" "$2"
+  import -window root "$SCRATCH/now.ppm"
+  above "$(differing "$1" "$SCRATCH/now.ppm")" "$2"
 }
 
 case "$TEST" in
@@ -78,14 +78,15 @@ case "$TEST" in
     pos=$(button HintButton start until-play "drag 0 2" "seconds 1")
     rect=$(button_rect HintButton start until-play "drag 0 2" "seconds 1")
     read -r HX HY <<<"$pos"
-    wait_settled_unlike "the hint button" $rect "$OUT/drag-before.png"
+    wait_for_button "the hint button" $rect "$PRIMARY"
     # The hint's arrow, deeper orange than any piece as lit on screen, lies over the right board.
     read -r _ BY <<<"${BLOCKS[1]}"
     arrow_pixels() { colour_count "$1" "#F26B3A" 0 $((BY - 100)) "${WINDOW_SIZE%x*}" $((BY + 100)); }
-    before=$(arrow_pixels "$SCRATCH/now.png")
-    hint_shown() { import -window root "$SCRATCH/now.png" && above "$(arrow_pixels "$SCRATCH/now.png")" $((before + 300)); }
+    before=$(arrow_pixels "$SCRATCH/now.ppm")
+    hint_shown() { import -window root "$SCRATCH/now.ppm" && above "$(arrow_pixels "$SCRATCH/now.ppm")" $((before + 300)); }
     click "$HX" "$HY"
     wait_until "the hint's arrow" hint_shown
+    echo "arrow pixels before the hint $before, with it $(arrow_pixels "$SCRATCH/now.ppm")"
     shot drag-hint
     ;;
   exit)
@@ -94,18 +95,18 @@ case "$TEST" in
     read -r CX CY <<<"$pos"
     pos=$(button DialogNegativeButton start until-play "key back" "frames 2")
     read -r EX EY <<<"$pos"
-    dialog_rect=$(button_rect DialogPositiveButton start until-play "key back" "frames 2")
-    shot exit-title
+    cancel_rect=$(button_rect DialogPositiveButton start until-play "key back" "frames 2")
     # Keys go to the focused window through the X test extension, as a keyboard's would.
     xdotool mousemove --window "$WIN" $((${WINDOW_SIZE%x*} / 2)) $((${WINDOW_SIZE#*x} / 5))
     xdotool windowfocus --sync "$WIN"; xdotool key Escape
-    wait_settled_unlike "the exit dialog" $dialog_rect "$OUT/exit-title.png"
+    wait_for_button "the exit dialog's Cancel" $cancel_rect "$SUCCESS"
     shot exit-dialog
     click "$CX" "$CY"   # Cancel
-    wait_settled_unlike "the dialog to close" $dialog_rect "$OUT/exit-dialog.png"
+    # Back to the title, undimmed: the game plays on.
+    wait_until "the title after Cancel" title_up
     kill -0 "$GAME" || fail "Cancel quit the game"
     xdotool key Escape
-    wait_settled_unlike "the exit dialog again" $dialog_rect "$OUT/exit-title.png"
+    wait_for_button "the exit dialog's Cancel again" $cancel_rect "$SUCCESS"
     click "$EX" "$EY"   # Exit
     wait_until "Exit to quit the game" ended "$GAME"
     saved_daily_reward_time || fail "Exit did not save the daily-reward time"
@@ -131,7 +132,7 @@ case "$TEST" in
     share_rect=$(button_rect ShareButton "${cleared[@]}")
     pos=$(button SkinButton start until-play "seconds 1"); read -r SX SY <<<"$pos"
     pos=$(button SkinBackButton start until-play "seconds 1" "click SkinButton"); read -r BX BY <<<"$pos"
-    back_rect=$(button_rect SkinBackButton start until-play "seconds 1" "click SkinButton")
+    free_coin_rect=$(button_rect FreeCoinButton start until-play "seconds 1" "click SkinButton")
     read -r X0 Y0 <<<"${BLOCKS[0]}"
     read -r X1 Y1 <<<"${BLOCKS[1]}"
     shot clear-title
@@ -139,8 +140,8 @@ case "$TEST" in
     # The first pet has left its place before the second drag.
     wait_until "the first pet to move" moved_from "$OUT/clear-title.png" 1500
     drag "$X1" "$Y1" 160 0
-    wait_settled_unlike "the clear panel's next button" $next_rect "$OUT/clear-title.png"
-    wait_settled_unlike "the clear panel's share button" $share_rect "$OUT/clear-title.png"
+    wait_for_button "the clear panel's Next" $next_rect "$SUCCESS"
+    wait_for_button "the clear panel's share button" $share_rect "$ACCENT"
     # The desktop plug-in holds its rating prompt back this early in the game: the panel is free.
     shot clear-panel
     # Share: a screenshot into the pictures folder, the text on the clipboard, a notice on screen.
@@ -149,9 +150,10 @@ case "$TEST" in
     wait_until "the share to be logged" shared
     ls "$DATA/pictures"/Shuntling*.png >/dev/null 2>&1 || fail "the share saved no screenshot"
     # The notice's banner is a large part of the screen while it shows.
-    wait_until "the share's notice" moved_from "$OUT/clear-panel.png" 20000
+    notice_shown() { moved_from "$OUT/clear-panel.png" 20000; }
+    notice_gone() { ! notice_shown; }
+    wait_until "the share's notice" notice_shown
     shot clear-shared
-    notice_gone() { ! moved_from "$OUT/clear-panel.png" 20000; }
     wait_until "the share's notice to go" notice_gone
     click "$NX" "$NY"
     rewarded() {
@@ -174,7 +176,7 @@ sys.exit(0 if prefs.get("COIN") == 50 and prefs.get("CURRENT_STAGE") == 1 else 1
 PY
     # No advert after level 1 either: the skin button is free to press.
     click "$SX" "$SY"
-    wait_settled_unlike "the skin screen" $back_rect "$OUT/clear-level-2.png"
+    wait_for_button "the skin screen's free coins" $free_coin_rect "$ACCENT"
     shot skin-screen
     click "$BX" "$BY"
     wait_until "the skin screen to close" title_up
