@@ -93,12 +93,14 @@ colour_count() {
     -fuzz 0 -fill white +opaque black -format '%[fx:int(mean * w * h + 0.5)]' info:
 }
 
-# region_as X0 Y0 X1 Y1 PICTURE: the screen's region looks as in PICTURE (a whole screen) there.
+# region_as X0 Y0 X1 Y1 PICTURE: the screen's region looks as in PICTURE (a whole screen) there: all
+# but a fiftieth of its pixels alike, so another renderer's few odd pixels do not matter.
 region_as() {
+  local area=$((($3 - $1) * ($4 - $2)))
   import -window root "$SCRATCH/now.ppm"
   cut "$SCRATCH/now.ppm" "$1" "$2" "$3" "$4" "$SCRATCH/now-region.ppm"
   cut "$5" "$1" "$2" "$3" "$4" "$SCRATCH/as-region.ppm"
-  [ "$(differing "$SCRATCH/now-region.ppm" "$SCRATCH/as-region.ppm")" = 0 ]
+  below "$(differing "$SCRATCH/now-region.ppm" "$SCRATCH/as-region.ppm")" $((area / 50))
 }
 
 # The buttons' colours, as the game's UI kit paints them.

@@ -13,7 +13,8 @@ if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null || ! comm
 fi
 if [ -z "${DISPLAY:-}" ] || [ -z "${WINDOW_TEST_INNER:-}" ]; then
   export WINDOW_TEST_INNER=1
-  exec xvfb-run -a -s "-screen 0 540x960x24" "$0" "$@"
+  # No reset when the last client leaves: a game started just as another quits would find no server.
+  exec xvfb-run -a -s "-screen 0 540x960x24 -noreset" "$0" "$@"
 fi
 
 export SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true

@@ -15,12 +15,14 @@ fi
 
 if [ -z "${DISPLAY:-}" ] || [ -z "${WINDOW_TEST_INNER:-}" ]; then
   export WINDOW_TEST_INNER=1
-  exec xvfb-run -a -s "-screen 0 540x960x24" "$0" "$@"
+  # No reset when the last client leaves: a game started just as another quits would find no server.
+  exec xvfb-run -a -s "-screen 0 540x960x24 -noreset" "$0" "$@"
 fi
 
 export SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true
 source "$HERE/lib.sh"
 DATA=$(mktemp -d)
+GAME=""
 # A game told to quit still saves on its way out: wait for it before its folder goes.
 trap 'kill "$GAME" 2>/dev/null && wait "$GAME" 2>/dev/null || true; rm -rf "$DATA" "$SCRATCH"' EXIT
 
