@@ -14,6 +14,7 @@ fail() {
 }
 
 # wait_until WHAT COMMAND...: runs COMMAND until it succeeds; fails the test naming WHAT after WAIT_LIMIT.
+# Five tries a second: often enough not to keep a test waiting, seldom enough to leave the game the CPU.
 # Says how long each wait took, for a log that shows where a slow run spent its time.
 wait_until() {
   local what=$1 deadline=$((SECONDS + WAIT_LIMIT)) began
@@ -21,7 +22,7 @@ wait_until() {
   shift
   until "$@"; do
     [ "$SECONDS" -lt "$deadline" ] || fail "gave up after $WAIT_LIMIT s waiting for $what"
-    sleep 0.1
+    sleep 0.2
   done
   awk -v a="$began" -v b="$(date +%s.%N)" -v what="$what" 'BEGIN { printf "%.1f s for %s\n", b - a, what }'
 }
@@ -68,6 +69,8 @@ for b in json.load(sys.stdin)["blocks"]: print(int(b["screen"][0]), int(b["scree
 
 # --- The screen --------------------------------------------------------------------------------
 
+# grab X0 Y0 X1 Y1 INTO: a region of the screen, taken as it is now.
+grab() { import -window root -crop "$(($3 - $1))x$(($4 - $2))+$1+$2" +repage "$5"; }
 # shot NAME: the whole screen into $OUT/NAME.png; light compression, as it is taken mid-test.
 shot() { import -window root -define png:compression-level=1 "$OUT/$1.png"; }
 # cut PICTURE X0 Y0 X1 Y1 INTO: a region of a picture.
@@ -96,11 +99,10 @@ colour_count() {
 # region_as X0 Y0 X1 Y1 PICTURE: the screen's region looks as in PICTURE (a whole screen) there: all
 # but a fiftieth of its pixels alike, so another renderer's few odd pixels do not matter.
 region_as() {
-  local area=$((($3 - $1) * ($4 - $2)))
-  import -window root "$SCRATCH/now.ppm"
-  cut "$SCRATCH/now.ppm" "$1" "$2" "$3" "$4" "$SCRATCH/now-region.ppm"
-  cut "$5" "$1" "$2" "$3" "$4" "$SCRATCH/as-region.ppm"
-  below "$(differing "$SCRATCH/now-region.ppm" "$SCRATCH/as-region.ppm")" $((area / 50))
+  local area=$((($3 - $1) * ($4 - $2))) as="$SCRATCH/as-$1-$2-$3-$4.ppm"
+  [ -f "$as" ] || cut "$5" "$1" "$2" "$3" "$4" "$as"
+  grab "$1" "$2" "$3" "$4" "$SCRATCH/now-region.ppm"
+  below "$(differing "$SCRATCH/now-region.ppm" "$as")" $((area / 50))
 }
 
 # The buttons' colours, as the game's UI kit paints them.
@@ -110,15 +112,9 @@ PRIMARY='#FF9660' SUCCESS='#5CC878' ACCENT='#B478FA'
 # as at the previous call: a button of that colour has come there and stands still.
 colour_fills() {
   local area=$((($3 - $1) * ($4 - $2))) was=$FILL_COUNT
-  import -window root "$SCRATCH/now.ppm"
-  FILL_COUNT=$(colour_count "$SCRATCH/now.ppm" "$5" "$1" "$2" "$3" "$4")
+  grab "$1" "$2" "$3" "$4" "$SCRATCH/now-region.ppm"
+  FILL_COUNT=$(colour_count "$SCRATCH/now-region.ppm" "$5" 0 0 $(($3 - $1)) $(($4 - $2)))
   [ "$FILL_COUNT" = "$was" ] && [ $((FILL_COUNT * 2)) -gt "$area" ]
-}
-# colour_gone X0 Y0 X1 Y1 COLOUR: under a twentieth of the screen's region is near COLOUR.
-colour_gone() {
-  local area=$((($3 - $1) * ($4 - $2)))
-  import -window root "$SCRATCH/now.ppm"
-  [ $(($(colour_count "$SCRATCH/now.ppm" "$5" "$1" "$2" "$3" "$4") * 20)) -lt "$area" ]
 }
 # wait_for_button WHAT X0 Y0 X1 Y1 COLOUR: waits until a button of COLOUR stands on that rect.
 wait_for_button() {

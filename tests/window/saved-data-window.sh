@@ -45,7 +45,7 @@ CLOSE=""
 close_shown() {
   local was=$CLOSE
   import -window root "$SCRATCH/now.ppm"
-  CLOSE=$(colour_box "$SCRATCH/now.ppm" "#F28E5B") && [ "$CLOSE" = "$was" ]
+  CLOSE=$(colour_box "$SCRATCH/now.ppm" "$PRIMARY") && [ "$CLOSE" = "$was" ]
 }
 wait_until "the notice's Close button" close_shown
 shot second-copy

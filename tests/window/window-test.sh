@@ -84,6 +84,7 @@ case "$TEST" in
     # The hint's arrow, deeper orange than any piece as lit on screen, lies over the right board.
     read -r _ BY <<<"${BLOCKS[1]}"
     arrow_pixels() { colour_count "$1" "#F26B3A" 0 $((BY - 100)) "${WINDOW_SIZE%x*}" $((BY + 100)); }
+    import -window root "$SCRATCH/now.ppm"
     before=$(arrow_pixels "$SCRATCH/now.ppm")
     hint_shown() { import -window root "$SCRATCH/now.ppm" && above "$(arrow_pixels "$SCRATCH/now.ppm")" $((before + 300)); }
     click "$HX" "$HY"
