@@ -5,14 +5,15 @@
 set -euo pipefail
 BIN=$1 REF=$2
 OUT=$(mkdir -p "$3" && readlink -f "$3")
+source "$(dirname "$(readlink -f "$0")")/lib.sh"
 DATA=$(mktemp -d)
-trap 'rm -rf "$DATA"' EXIT
+trap 'rm -rf "$DATA" "$SCRATCH"' EXIT
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true \
-  "$BIN" --window 540x960 --fixed-step --frames 150 --data "$DATA" --screenshot "$OUT/level1.png" >"$OUT/level1.log" 2>&1
+  "$BIN" --window "$WINDOW_SIZE" --fixed-step --frames 150 --data "$DATA" --screenshot "$OUT/level1.png" >"$OUT/level1.log" 2>&1
 if [ "${UPDATE_REFERENCE:-}" = 1 ]; then cp "$OUT/level1.png" "$REF"; echo "reference updated"; exit 0; fi
 # Root-mean-square difference, 0 (same) to 1. compare exits 1 for any difference at all, so its
 # status says nothing here; the figure decides.
 rmse=$({ compare -metric RMSE "$REF" "$OUT/level1.png" "$OUT/level1-diff.png" 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p')
-[ -n "$rmse" ] || { echo "compare gave no figure"; exit 1; }
+[ -n "$rmse" ] || fail "compare gave no figure"
 echo "difference from the reference: $rmse"
-python3 -c "import sys; sys.exit(0 if float('$rmse') < 0.02 else 1)" || { echo "the picture differs from the reference"; exit 1; }
+below "$rmse" 0.02 || fail "the picture differs from the reference"

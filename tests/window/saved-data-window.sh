@@ -13,13 +13,15 @@ if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null || ! comm
 fi
 if [ -z "${DISPLAY:-}" ] || [ -z "${WINDOW_TEST_INNER:-}" ]; then
   export WINDOW_TEST_INNER=1
-  exec xvfb-run -a -s "-screen 0 540x960x24" "$0" "$@"
+  # No reset when the last client leaves: a game started just as another quits would find no server.
+  exec xvfb-run -a -s "-screen 0 540x960x24 -noreset" "$0" "$@"
 fi
 
 export SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true
+source "$(dirname "$(readlink -f "$0")")/lib.sh"
 DATA=$(mktemp -d)
 HOLDER=""
-trap '[ -n "$HOLDER" ] && kill "$HOLDER" 2>/dev/null && wait "$HOLDER" 2>/dev/null || true; rm -rf "$DATA"' EXIT
+trap '[ -n "$HOLDER" ] && kill "$HOLDER" 2>/dev/null && wait "$HOLDER" 2>/dev/null || true; rm -rf "$DATA" "$SCRATCH"' EXIT
 printf '{\n  "COIN": 150,\n  "CURRENT_STAGE": 7\n}\n' > "$DATA/prefs.json"
 
 # The first copy: whoever holds the lock on the folder's lock file.
@@ -30,23 +32,31 @@ fcntl.flock(lock, fcntl.LOCK_EX)
 print("held", flush=True)
 time.sleep(600)' "$DATA/shuntling.lock" > "$OUT/second-copy-holder.txt" &
 HOLDER=$!
-for _ in $(seq 50); do grep -q held "$OUT/second-copy-holder.txt" 2>/dev/null && break; sleep 0.1; done
+wait_until "the lock on the folder" grep -q held "$OUT/second-copy-holder.txt"
 before=$(cd "$DATA" && find . -printf '%p %s %T@\n' | sort && sha1sum ./*)
 
-"$BIN" --window 540x960 --data "$DATA" > "$OUT/second-copy.log" 2>&1 &
+"$BIN" --window "$WINDOW_SIZE" --data "$DATA" > "$OUT/second-copy.log" 2>&1 &
 GAME=$!
-WIN=$(xdotool search --sync --onlyvisible --name "^Shuntling$" | head -n 1)
-sleep 1.5
-import -window root "$OUT/second-copy.png"
-spread=$(convert "$OUT/second-copy.png" -colorspace Gray -format '%[fx:standard_deviation]' info:)
-python3 -c "import sys; sys.exit(0 if float('$spread') > 0.05 else 1)" || { echo "the window is blank"; exit 1; }
-grep -q "already running" "$OUT/second-copy.log" || { echo "the log does not say the game is already running"; exit 1; }
+wait_until "the second copy's window" window_shown "$GAME" "$OUT/second-copy.log"
+# The notice's one button, Close, is the only thing in the buttons' orange on its card. No headless
+# game can show this notice (it refuses a held folder outright), so the picture says where it is.
+# It is there once it stands still: in the same place in two pictures in a row.
+CLOSE=""
+close_shown() {
+  local was=$CLOSE
+  import -window root "$SCRATCH/now.ppm"
+  CLOSE=$(colour_box "$SCRATCH/now.ppm" "$PRIMARY") && [ "$CLOSE" = "$was" ]
+}
+wait_until "the notice's Close button" close_shown
+shot second-copy
+spread=$(spread "$OUT/second-copy.png")
+python3 -c "import sys; sys.exit(0 if float('$spread') > 0.05 else 1)" || fail "the window is blank"
+grep -q "already running" "$OUT/second-copy.log" || fail "the log does not say the game is already running"
 
-# Close sits under the notice on the card: layout (0, -180) of 750 x 1334 on a 540 x 960 window.
-xdotool mousemove --window "$WIN" 270 610 click 1
+read -r X0 Y0 X1 Y1 <<<"$CLOSE"
+click $(((X0 + X1) / 2)) $(((Y0 + Y1) / 2))
 status=0
-for _ in $(seq 50); do kill -0 "$GAME" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$GAME" 2>/dev/null; then echo "Close did not quit the second copy"; kill "$GAME"; exit 1; fi
+wait_until "Close to quit the second copy" ended "$GAME"
 wait "$GAME" || status=$?
 [ "$status" -eq 4 ] || { echo "the second copy exited with $status, not 4"; cat "$OUT/second-copy.log"; exit 1; }
 
@@ -56,9 +66,9 @@ echo "second copy: told on screen, closed, status 4, folder untouched"
 
 # The banner: dark over the light sky between the top buttons and the boards.
 printf 'x' > "$DATA/blocker"
-"$BIN" --window 540x960 --fixed-step --frames 120 --data "$DATA/blocker/data" --screenshot "$OUT/notice.png" \
+"$BIN" --window "$WINDOW_SIZE" --fixed-step --frames 120 --data "$DATA/blocker/data" --screenshot "$OUT/notice.png" \
   > "$OUT/notice.log" 2>&1
 grep -q "Could not create the preferences folder" "$OUT/notice.log" || { echo "the log does not say it"; exit 1; }
-banner=$(convert "$OUT/notice.png" -crop 24x24+18+252 -colorspace Gray -format '%[fx:mean]' info:)
-python3 -c "import sys; sys.exit(0 if float('$banner') < 0.35 else 1)" || { echo "no banner on screen ($banner)"; exit 1; }
+banner=$(brightness "$OUT/notice.png" 30 264)
+python3 -c "import sys; sys.exit(0 if float('$banner') < 0.35 else 1)" || fail "no banner on screen ($banner)"
 echo "uncreatable folder: banner on screen ($banner)"
