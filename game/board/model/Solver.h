@@ -92,14 +92,21 @@ private:
     std::uint64_t _exitLane[8] = {};  // per pet position: the exit-row cells from its front to the goal
 
     std::vector<std::uint64_t> _keys;
-    std::vector<std::uint32_t> _parents;
-    std::vector<std::uint8_t> _moverOf;
-    std::vector<std::int8_t> _deltas;
-    // Open addressing: keys in the slots themselves, so a probe reads one array. Packed keys never use
-    // the top bit, so all ones marks an empty slot.
+    // How each node was reached, beside each other so a new node is one write.
+    struct Step {
+        std::uint32_t Parent = 0;
+        std::uint8_t Mover = 0;
+        std::int8_t Delta = 0;
+    };
+    std::vector<Step> _steps;
+    // Open addressing with each key beside its node index, so a probe touches one cache line. Packed
+    // keys never use the top bit, so all ones marks an empty slot.
     static constexpr std::uint64_t EMPTY_SLOT = ~std::uint64_t{0};
-    std::vector<std::uint64_t> _slotKeys;
-    std::vector<std::uint32_t> _slotNodes;
+    struct Slot {
+        std::uint64_t Key = EMPTY_SLOT;
+        std::uint32_t Node = 0;
+    };
+    std::vector<Slot> _slots;
     size_t _tableMask = 0;
     int _tableShift = 54;
     std::vector<std::uint32_t> _queue;
