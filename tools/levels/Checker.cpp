@@ -2,6 +2,7 @@
 
 #include "tools/levels/Curve.h"
 #include "tools/levels/Generator.h"
+#include "tools/levels/PuzzleIdentity.h"
 
 #include <nlohmann/json.hpp>
 
@@ -63,6 +64,31 @@ void CheckBoard(const std::string& fileName, const game::LevelDataObject& level,
 }
 
 }  // namespace
+
+void CheckPuzzlesDiffer(const std::vector<LevelReport>& levels, std::vector<std::string>& faults) {
+    game::Solver solver;
+    game::Component component;
+    std::map<PuzzleId, std::pair<int, std::string>> seen;  // first board of each puzzle: level, name
+    for (const LevelReport& report : levels) {
+        if (!report.Sound) continue;
+        for (const bool right : {false, true}) {
+            const std::string name = report.File + (right ? " right board" : " left board");
+            const game::BoardBuildResult built = game::Board::FromLevel(report.Data, right);
+            if (!built.Ok()) continue;
+            const std::optional<PuzzleId> id = IdentifyPuzzle(solver, *built.Built, component);
+            if (!id) {
+                faults.push_back(name + ": too many positions to tell its puzzle apart");
+                continue;
+            }
+            const auto [it, fresh] = seen.emplace(*id, std::pair{report.Level, name});
+            // The mirror lesson's right board is its left one on purpose.
+            if (fresh || (report.Level == TEACH_MIRROR_LEVEL && it->second.first == TEACH_MIRROR_LEVEL))
+                continue;
+            faults.push_back(name + " is the same puzzle as " + it->second.second + " from another start (" +
+                             std::to_string(component.Keys.size()) + " positions)");
+        }
+    }
+}
 
 LevelReport CheckLevelText(const std::string& fileName, std::string_view text, game::Solver& solver,
                            std::vector<std::string>& faults) {
@@ -167,6 +193,8 @@ CheckResult CheckLevelDirectory(const std::string& directory) {
         const auto [it, fresh] = seenLevels.emplace(leftKey + "|" + rightKey, report.File);
         if (!fresh) result.Faults.push_back(report.File + ": the same level as " + it->second);
     }
+
+    CheckPuzzlesDiffer(result.Levels, result.Faults);
 
     std::string parText;
     if (!ReadFile(fs::path(directory) / "par.json", parText)) {
