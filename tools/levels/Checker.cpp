@@ -55,6 +55,7 @@ void CheckBoard(const std::string& fileName, const game::LevelDataObject& level,
             faults.push_back(fileName + ": " + name + " has no solution");
             return;
         case game::SolveStatus::TooLarge:
+        case game::SolveStatus::Stopped:
             faults.push_back(fileName + ": " + name + " is too large to solve");
             return;
         case game::SolveStatus::Invalid:

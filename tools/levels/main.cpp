@@ -25,7 +25,7 @@ int Usage() {
     std::cerr << "usage:\n"
                  "  shuntling-levels solve FILE\n"
                  "  shuntling-levels generate --seed S --out DIR [--threads N] [--first L] [--last L]"
-                 " [--budget-scale X]\n"
+                 " [--budget-scale X] [--keep DIR]\n"
                  "  shuntling-levels check DIR\n"
                  "  shuntling-levels plot DIR OUT.png\n";
     return EXIT_USAGE;
@@ -78,6 +78,7 @@ int Solve(const std::string& path) {
 int Generate(const std::vector<std::string>& args) {
     levels::GeneratorOptions options;
     std::string out;
+    std::string keep;
     bool seedGiven = false;
     for (size_t i = 0; i + 1 < args.size(); i += 2) {
         const std::string& flag = args[i];
@@ -96,6 +97,8 @@ int Generate(const std::vector<std::string>& args) {
                 options.LastLevel = std::stoi(value);
             } else if (flag == "--budget-scale") {
                 options.BudgetScale = std::stod(value);
+            } else if (flag == "--keep") {
+                keep = value;
             } else {
                 return Usage();
             }
@@ -105,6 +108,21 @@ int Generate(const std::vector<std::string>& args) {
         }
     }
     if (args.size() % 2 != 0 || !seedGiven || out.empty()) return Usage();
+    if (!keep.empty()) {
+        for (int level = std::max(1, options.FirstLevel);
+             level <= std::min(options.LastLevel, levels::LEVEL_COUNT); ++level) {
+            const std::string path = keep + "/Level_" + std::to_string(level) + ".json";
+            std::ifstream file(path, std::ios::binary);
+            std::ostringstream text;
+            text << file.rdbuf();
+            const game::LevelParseResult parsed = game::ParseLevel(text.str());
+            if (!file || !parsed.Ok()) {
+                std::cerr << path << ": " << (file ? parsed.Error : "cannot read") << "\n";
+                return EXIT_FAULTS;
+            }
+            options.Keep.emplace(level, *parsed.Level);
+        }
+    }
     std::mutex printing;
     int done = 0;
     const int total =
@@ -125,7 +143,13 @@ int Generate(const std::vector<std::string>& args) {
         return EXIT_FAULTS;
     }
     int longest = 0;
-    for (const auto& level : generated) longest = std::max({longest, level.LeftMoves, level.RightMoves});
+    for (const auto& level : generated) {
+        longest = std::max({longest, level.LeftMoves, level.RightMoves});
+        if (keep.empty() || (level.LeftKept && level.RightKept)) continue;
+        std::printf("level %d made anew:%s%s\n", level.Level,
+                    level.LeftKept ? "" : (" left " + std::to_string(level.LeftMoves)).c_str(),
+                    level.RightKept ? "" : (" right " + std::to_string(level.RightMoves)).c_str());
+    }
     std::printf("wrote %zu levels to %s in %.1f s; longest board %d moves\n", generated.size(), out.c_str(),
                 seconds, longest);
     return 0;

@@ -13,6 +13,8 @@ constexpr int MAX_MOVERS = 64 / BITS_PER_POSITION;
 // Occupancy rows are 8 bits wide: six columns, the goal cell and one spare.
 constexpr int ROW_BITS = 8;
 constexpr size_t NO_SKIP = ~size_t{0};
+// The stop flag is read once per this many expanded states (a mask): a few microseconds apart.
+constexpr size_t STOP_CHECK_EVERY = 255;
 
 constexpr std::uint64_t CellBit(int column, int row) {
     return std::uint64_t{1} << (row * ROW_BITS + column);
@@ -196,7 +198,12 @@ Solution Solver::Solve(const Board& board, const BoardState& from) {
     // run is the last move, and the widest layer of the search, the one after it, is never built.
     std::int64_t lastRun = HasClearRun(start, Occupancy(start)) ? 0 : -1;
     bool full = false;
+    bool stopped = false;
     for (size_t head = 0; head < _keys.size() && lastRun < 0 && !full; ++head) {
+        if (_stop && (head & STOP_CHECK_EVERY) == 0 && _stop->load(std::memory_order_relaxed)) {
+            stopped = true;
+            break;
+        }
         // The piece that made this state can only reach places its parent already reached.
         const size_t skip = head == 0 ? NO_SKIP : _steps[head].Mover;
         ForEachNeighbour(_keys[head], skip,
@@ -211,7 +218,9 @@ Solution Solver::Solve(const Board& board, const BoardState& from) {
     }
     solution.StatesVisited = _keys.size();
     if (lastRun < 0) {
-        solution.Status = full ? SolveStatus::TooLarge : SolveStatus::NoSolution;
+        solution.Status = stopped ? SolveStatus::Stopped
+                          : full  ? SolveStatus::TooLarge
+                                  : SolveStatus::NoSolution;
         return solution;
     }
     const size_t pet = static_cast<size_t>(_movers[static_cast<size_t>(_petMover)].Piece);

@@ -4,6 +4,7 @@
 
 #include "game/board/model/Board.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -25,6 +26,7 @@ enum class SolveStatus {
     NoSolution,  // the goal is out of reach from this position
     TooLarge,    // the search met its state limit first
     Invalid,     // the given state is not a position of this board
+    Stopped,     // the stop flag was raised before the search ended
 };
 
 struct Solution {
@@ -50,6 +52,12 @@ public:
     static constexpr size_t DEFAULT_MAX_STATES = size_t{1} << 22;
 
     explicit Solver(size_t maxStates = DEFAULT_MAX_STATES);
+
+    // A cap for the searches to come; an exploration cut short by it reports the component incomplete.
+    void SetMaxStates(size_t maxStates) { _maxStates = maxStates; }
+    // A flag another thread may raise to end a search early (null: none); the solve then reports
+    // Stopped.
+    void SetStopFlag(const std::atomic<bool>* stop) { _stop = stop; }
 
     Solution Solve(const Board& board);
     // From any position of the board, e.g. for a hint in the middle of a level.
@@ -85,6 +93,7 @@ private:
     void ForEachNeighbour(std::uint64_t key, size_t skip, Visit&& visit) const;
 
     size_t _maxStates;
+    const std::atomic<bool>* _stop = nullptr;
     std::vector<Mover> _movers;
     std::uint64_t _walls = 0;
     int _petMover = -1;
