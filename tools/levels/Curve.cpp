@@ -19,6 +19,7 @@ constexpr int LONG_BUDGET = 8000;  // for targets above LONG_TARGET
 constexpr int LONG_TARGET = 25;
 constexpr int LONGEST_BUDGET = 30000;
 constexpr int LONGEST_MAX_STATES = 1 << 16;
+constexpr int LONGEST_MAX_OBSTACLES = 6;
 
 BoardPlan Crowding(int level) {
     BoardPlan plan;
@@ -63,6 +64,8 @@ LevelPlan PlanFor(int level) {
         plan.Left.Budget = plan.Right.Budget = LONGEST_BUDGET;
         // The longest puzzles are narrow ones: a board with a wide component is no candidate.
         plan.Left.MaxStates = plan.Right.MaxStates = LONGEST_MAX_STATES;
+        // Walls lift the ceiling: they take positions away without opening any.
+        plan.Left.MaxObstacles = plan.Right.MaxObstacles = LONGEST_MAX_OBSTACLES;
         return plan;
     }
     double base = 0;

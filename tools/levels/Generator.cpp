@@ -27,6 +27,7 @@ constexpr size_t MAX_COMPONENT_STATES = size_t{1} << 20;
 // Steps without progress before the search starts again from a fresh random board.
 constexpr int RESTART_AFTER = 1500;
 constexpr int OBSTACLE_PERCENT = 12;
+constexpr int STEP_BACK_PERCENT = 5;
 constexpr int INVALID_SCORE = 1 << 20;
 constexpr int MAX_REGENERATION_ROUNDS = 50;
 
@@ -237,8 +238,11 @@ BoardResult GenerateBoard(std::uint64_t seed, const BoardJob& job, const BoardPl
         } else {
             ++stall;
         }
-        // Equal scores are kept too, so the search drifts across plateaus instead of sticking.
-        if (next.Score <= current.Score) current = std::move(next);
+        // Equal scores are kept too, so the search drifts across plateaus instead of sticking; the
+        // longest searches also take a step one move back now and then, to leave a local top.
+        const bool back = plan.Target == LONGEST_TARGET && next.Score == current.Score + 1 &&
+                          rng.Chance(STEP_BACK_PERCENT);
+        if (next.Score <= current.Score || back) current = std::move(next);
         if (current.Score < best.Score) best = current;
         if (stall > RESTART_AFTER) {
             current = fresh();
