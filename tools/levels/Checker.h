@@ -49,7 +49,12 @@ CheckResult CheckLevelDirectory(const std::string& directory);
 // lesson's pair excepted); each repeat is a fault naming both boards.
 void CheckPuzzlesDiffer(const std::vector<LevelReport>& levels, std::vector<std::string>& faults);
 
+// The loop's boards at LOOP_MEDIAN_MOVES or more at the median.
+void CheckLoopMedian(const std::vector<LevelReport>& levels, std::vector<std::string>& faults);
+
 // The table the check command prints: level, moves per board, pieces per board.
 std::string FormatTable(const CheckResult& result);
+// The set's figures: the loop's shortest and median board, the boss levels' boards, the longest.
+std::string FormatFigures(const CheckResult& result);
 
 }  // namespace levels

@@ -7,7 +7,8 @@ namespace levels {
 inline constexpr int LEVEL_COUNT = 320;
 // Play loops back to this level after the last one, so from here on every board is a real puzzle.
 inline constexpr int LOOP_START_LEVEL = 161;
-inline constexpr int LOOP_MIN_MOVES = 15;
+inline constexpr int LOOP_MIN_MOVES = 17;
+inline constexpr int LOOP_MEDIAN_MOVES = 26;
 // The one level whose right board is the left one mirrored, so the player meets the mirror head on.
 inline constexpr int TEACH_MIRROR_LEVEL = 2;
 // A target this high means "as long as the search finds": the boss levels.

@@ -240,8 +240,8 @@ BoardResult GenerateBoard(std::uint64_t seed, const BoardJob& job, const BoardPl
         }
         // Equal scores are kept too, so the search drifts across plateaus instead of sticking; the
         // longest searches also take a step one move back now and then, to leave a local top.
-        const bool back = plan.Target == LONGEST_TARGET && next.Score == current.Score + 1 &&
-                          rng.Chance(STEP_BACK_PERCENT);
+        const bool back =
+            plan.Target == LONGEST_TARGET && next.Score == current.Score + 1 && rng.Chance(STEP_BACK_PERCENT);
         if (next.Score <= current.Score || back) current = std::move(next);
         if (current.Score < best.Score) best = current;
         if (stall > RESTART_AFTER) {
@@ -365,7 +365,7 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
             if (board) boards[i] = std::move(*board);
         }
         for (size_t i = 0; i < boards.size(); i += 2) {
-            if (!IsBossLevel(first + static_cast<int>(i / 2))) continue;
+            if (!options.RemakeShortBosses || !IsBossLevel(first + static_cast<int>(i / 2))) continue;
             BoardResult& left = boards[i];
             BoardResult& right = boards[i + 1];
             for (BoardResult* board : {&left, &right}) {

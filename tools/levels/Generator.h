@@ -38,6 +38,8 @@ struct GeneratorOptions {
     // (a puzzle an earlier board has, a copy or mirror of its left board, a boss board under the boss
     // bar); only the others are made.
     std::map<int, game::LevelDataObject> Keep;
+    // Whether a kept boss level under the boss bar has its short boards made again.
+    bool RemakeShortBosses = true;
     // Called once per finished board from the worker threads, in no fixed order.
     std::function<void(int level, bool right, int moves)> OnBoard;
 };

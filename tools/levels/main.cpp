@@ -25,7 +25,7 @@ int Usage() {
     std::cerr << "usage:\n"
                  "  shuntling-levels solve FILE\n"
                  "  shuntling-levels generate --seed S --out DIR [--threads N] [--first L] [--last L]"
-                 " [--budget-scale X] [--keep DIR]\n"
+                 " [--budget-scale X] [--keep DIR [--keep-bosses]]\n"
                  "  shuntling-levels check DIR\n"
                  "  shuntling-levels plot DIR OUT.png\n";
     return EXIT_USAGE;
@@ -80,9 +80,17 @@ int Generate(const std::vector<std::string>& args) {
     std::string out;
     std::string keep;
     bool seedGiven = false;
-    for (size_t i = 0; i + 1 < args.size(); i += 2) {
-        const std::string& flag = args[i];
-        const std::string& value = args[i + 1];
+    std::vector<std::string> pairs;
+    for (const std::string& arg : args) {
+        if (arg == "--keep-bosses") {
+            options.RemakeShortBosses = false;
+        } else {
+            pairs.push_back(arg);
+        }
+    }
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        const std::string& flag = pairs[i];
+        const std::string& value = pairs[i + 1];
         try {
             if (flag == "--seed") {
                 options.Seed = std::stoull(value);
@@ -107,7 +115,7 @@ int Generate(const std::vector<std::string>& args) {
             return EXIT_USAGE;
         }
     }
-    if (args.size() % 2 != 0 || !seedGiven || out.empty()) return Usage();
+    if (pairs.size() % 2 != 0 || !seedGiven || out.empty()) return Usage();
     if (!keep.empty()) {
         for (int level = std::max(1, options.FirstLevel);
              level <= std::min(options.LastLevel, levels::LEVEL_COUNT); ++level) {
@@ -159,7 +167,7 @@ int Check(const std::string& directory) {
     const auto start = std::chrono::steady_clock::now();
     const levels::CheckResult result = levels::CheckLevelDirectory(directory);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::cout << levels::FormatTable(result);
+    std::cout << levels::FormatTable(result) << levels::FormatFigures(result);
     for (const std::string& fault : result.Faults) std::cerr << fault << "\n";
     std::printf("%zu levels checked in %.2f s, %zu faults\n", result.Levels.size(), seconds,
                 result.Faults.size());
