@@ -145,6 +145,22 @@ TEST(Generator, KeepsTheLevelsItIsGivenAndRemakesOnlyBoardsThatRepeatAPuzzle) {
     }
 }
 
+TEST(Generator, KeepsTheWholeCommittedSetAsItIs) {
+    // Every committed board keeps the set's rules, so keeping the set makes nothing anew.
+    levels::GeneratorOptions options = Options(1, levels::LEVEL_COUNT, 0);
+    options.Seed = levels::COMMITTED_SEED;
+    options.RemakeShortBosses = false;
+    for (int level = 1; level <= levels::LEVEL_COUNT; ++level)
+        options.Keep.emplace(level, CommittedLevel(level));
+    const auto generated = levels::GenerateLevels(options);
+    ASSERT_EQ(generated.size(), static_cast<size_t>(levels::LEVEL_COUNT));
+    for (const auto& level : generated) {
+        EXPECT_TRUE(level.LeftKept && level.RightKept) << "level " << level.Level;
+        EXPECT_EQ(game::WriteLevel(level.Data), game::WriteLevel(CommittedLevel(level.Level)))
+            << "level " << level.Level;
+    }
+}
+
 TEST(Generator, GivesABossBoardTheFarthestPositionOfItsComponent) {
     levels::GeneratorOptions options = Options(192, 192, 2);
     const auto generated = levels::GenerateLevels(options);
