@@ -114,8 +114,121 @@ void BM_HintFindHardestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_HintFindHardestLevel)->Unit(benchmark::kMillisecond);
 
-// The whole press in the running game at the hardest level: reading the pieces, both solves, the glow
-// and the arrow.
+// The level position whose hint search is the widest found: every board's component sampled (its
+// start, its farthest position and evenly spread positions), each board's widest search kept, and the
+// level whose two widest searches add up to the most states taken with both boards placed there.
+struct WorstPosition {
+    int Level = 0;
+    LevelDataObject Data;
+    std::vector<glm::vec3> Positions;
+    size_t States = 0;
+};
+
+const WorstPosition& WorstHintPosition() {
+    static const WorstPosition worst = [] {
+        constexpr size_t SAMPLES = 48;
+        WorstPosition best;
+        Solver solver;
+        Component component;
+        for (int level = 1; level <= GameController::LEVEL_COUNT; ++level) {
+            eng::AssetText text = eng::Assets::LoadText(GameController::LevelPath(level - 1));
+            if (!text.Ok()) continue;
+            LevelParseResult parsed = ParseLevel(*text.Text);
+            if (!parsed.Ok()) continue;
+            std::vector<glm::vec3> positions = parsed.Level->Position;
+            size_t states = 0;
+            for (bool right : {false, true}) {
+                BoardBuildResult built = Board::FromLevel(*parsed.Level, right);
+                if (!built.Ok() || !solver.Explore(*built.Built, built.Built->StartState(), component))
+                    continue;
+                const Board& board = *built.Built;
+                std::vector<size_t> picks = {0};
+                size_t far = 0;
+                for (size_t i = 0; i < component.Keys.size(); ++i)
+                    if (component.Distances[i] > component.Distances[far]) far = i;
+                picks.push_back(far);
+                const size_t stride = std::max<size_t>(1, component.Keys.size() / SAMPLES);
+                for (size_t i = stride / 2; i < component.Keys.size(); i += stride) picks.push_back(i);
+                const std::vector<std::uint64_t> keys = component.Keys;
+                const std::vector<std::int16_t> distances = component.Distances;
+                size_t widest = 0;
+                BoardState widestState = board.StartState();
+                for (const size_t pick : picks) {
+                    if (distances[pick] <= 0) continue;
+                    const BoardState at = Solver::UnpackState(board, keys[pick]);
+                    const Solution solution = solver.Solve(board, at);
+                    if (solution.StatesVisited > widest) {
+                        widest = solution.StatesVisited;
+                        widestState = at;
+                    }
+                }
+                states += widest;
+                for (size_t i = 0; i < board.Pieces().size(); ++i)
+                    positions[static_cast<size_t>(board.Pieces()[i].Entry)] =
+                        board.CentreOf(i, widestState[i]);
+            }
+            if (states > best.States) best = WorstPosition{level, *parsed.Level, positions, states};
+        }
+        return best;
+    }();
+    return worst;
+}
+
+// A press at the worst position found, as it cost before the worker: both boards solved on the main
+// thread.
+void BM_HintWorstPositionSolvedInPlace(benchmark::State& state) {
+    const WorstPosition& worst = WorstHintPosition();
+    HintFinder finder;
+    finder.SetLevel(worst.Data);
+    BoardSnapshot snapshot;
+    snapshot.Positions = worst.Positions;
+    std::optional<HintMove> hint;
+    for (auto _ : state) {
+        hint = finder.Find(snapshot);
+        benchmark::DoNotOptimize(hint);
+    }
+    state.SetLabel("level " + std::to_string(worst.Level));
+    state.counters["states"] = static_cast<double>(worst.States);
+    state.counters["moves_left"] = hint ? hint->MovesLeft : -1;
+}
+BENCHMARK(BM_HintWorstPositionSolvedInPlace)->Unit(benchmark::kMillisecond);
+
+// The same position handed to the worker: from the hand-over until its answer can be taken.
+void BM_HintWorstPositionUntilReady(benchmark::State& state) {
+    const WorstPosition& worst = WorstHintPosition();
+    HintWorker worker;
+    worker.SetLevel(worst.Data);
+    BoardSnapshot snapshot;
+    snapshot.Positions = worst.Positions;
+    bool answered = false;
+    for (auto _ : state) {
+        worker.Post(snapshot);
+        worker.Wait();
+        answered = worker.Take().has_value();
+    }
+    state.SetLabel("level " + std::to_string(worst.Level));
+    state.counters["answered"] = answered ? 1 : 0;
+}
+BENCHMARK(BM_HintWorstPositionUntilReady)->Unit(benchmark::kMillisecond);
+
+// The main thread's share of handing a position over: the post itself, the search left to the worker.
+void BM_HintWorstPositionHandOver(benchmark::State& state) {
+    const WorstPosition& worst = WorstHintPosition();
+    HintWorker worker;
+    worker.SetLevel(worst.Data);
+    BoardSnapshot snapshot;
+    snapshot.Positions = worst.Positions;
+    for (auto _ : state) {
+        worker.Post(snapshot);
+        benchmark::DoNotOptimize(worker.Take());
+    }
+    worker.Wait();
+    state.SetLabel("level " + std::to_string(worst.Level));
+}
+BENCHMARK(BM_HintWorstPositionHandOver)->Unit(benchmark::kMicrosecond);
+
+// The whole press in the running game at the hardest level, the main thread's share: reading the
+// pieces, the answer the worker found at rest, the glow and the arrow.
 void BM_HintPressInGame(benchmark::State& state) {
     RunningGame game(Hardest().Level - 1);
     HintMarker* marker = game.App->World().FindObjectOfType<HintMarker>();

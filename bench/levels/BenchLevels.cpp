@@ -52,6 +52,19 @@ void BM_SolveAllCommittedBoards(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveAllCommittedBoards)->Unit(benchmark::kMillisecond);
 
+// Both boards of level 1 (one move each): the cost of a solve that finds its goal at once.
+void BM_SolveLevelOneBoards(benchmark::State& state) {
+    const auto& boards = CommittedBoards();
+    game::Solver solver;
+    for (auto _ : state) {
+        for (size_t i = 0; i < 2; ++i) {
+            const game::Solution solution = solver.Solve(boards[i]);
+            benchmark::DoNotOptimize(solution.Moves);
+        }
+    }
+}
+BENCHMARK(BM_SolveLevelOneBoards)->Unit(benchmark::kNanosecond);
+
 // The board with the longest optimal solution, and the one whose search visits the most states.
 void BM_SolveHardestBoard(benchmark::State& state) {
     const auto& boards = CommittedBoards();

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "game/board/Block.h"
 #include "game/board/GameController.h"
 #include "game/shell/UIController.h"
@@ -15,6 +17,8 @@ namespace game {
 void HintMarker::Start() {
     _controller = GetWorld().FindObjectOfType<GameController>();
     if (Arrow) Arrow->SetActive(false);
+    const auto* platform = dynamic_cast<const eng::Platform*>(GetWorld().App());
+    if (platform && std::string_view(platform->Name()) == "headless") WaitAtRest = true;
 }
 
 bool HintMarker::Ready() {
@@ -22,6 +26,7 @@ bool HintMarker::Ready() {
     if (!_controller || !_controller->Data()) return false;
     if (!_boardsBuilt) {
         _finder.SetLevel(*_controller->Data());
+        _worker.SetLevel(*_controller->Data());
         _boardsBuilt = true;
     }
     // A reset re-places object i at entry i, so the list and the entries line up or nothing is shown.
@@ -33,7 +38,9 @@ void HintMarker::Request() {
     UIController* ui = GetWorld().FindObjectOfType<UIController>();
     if (ui && ui->IsUnderPopup()) return;
     _pending = true;
-    if (BoardStill()) SolveAndShow();
+    // A press on the frame the boards come to rest, before this frame's hand-over.
+    if (BoardStill()) Follow();
+    ShowAnswer();
 }
 
 bool HintMarker::BoardStill() const {
@@ -64,11 +71,32 @@ BoardSnapshot HintMarker::Snapshot() const {
     return snapshot;
 }
 
-void HintMarker::SolveAndShow() {
+void HintMarker::Follow() {
+    if (!BoardStill()) {
+        if (_posted) _worker.Cancel();
+        _posted.reset();
+        _answer.reset();
+        return;
+    }
+    BoardSnapshot snapshot = Snapshot();
+    if (_posted && *_posted == snapshot) return;
+    _answer.reset();
+    _posted = snapshot;
+    _ticket = _worker.Post(std::move(snapshot));
+    if (WaitAtRest) _worker.Wait();
+    TakeAnswer();
+}
+
+void HintMarker::TakeAnswer() {
+    std::optional<HintWorker::Result> result = _worker.Take();
+    if (result && result->Ticket == _ticket) _answer = std::move(result->Move);
+}
+
+void HintMarker::ShowAnswer() {
+    if (!_pending || !_answer) return;
     _pending = false;
     Hide();
-    std::optional<HintMove> move = _finder.Find(Snapshot());
-    if (move) Show(*move);
+    if (*_answer) Show(**_answer);
 }
 
 void HintMarker::Show(const HintMove& move) {
@@ -147,8 +175,14 @@ bool HintMarker::BoardChanged() const {
 void HintMarker::LateUpdate() {
     if (!_controller) return;
     if (_current && BoardChanged()) Hide();
-    if (_pending && _controller->CanPlay() && BoardStill()) SolveAndShow();
-    if (_pending && !_controller->CanPlay()) _pending = false;
+    if (!Ready()) return;
+    if (_controller->CanPlay()) {
+        Follow();
+        if (!_answer) TakeAnswer();
+        ShowAnswer();
+    } else {
+        _pending = false;
+    }
 }
 
 }  // namespace game

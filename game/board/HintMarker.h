@@ -2,6 +2,7 @@
 // Shows a hint on the board: the block to move glows and an arrow over it points which way and how far;
 // everything goes back as soon as any piece moves or the history changes.
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -32,8 +33,14 @@ public:
     eng::MeshRenderer* Head = nullptr;
     eng::Object* Tip = nullptr;
 
-    // Solves the boards as they stand and shows the next move. Asked while a piece is still sliding, it
-    // waits until the board is still. Nothing happens when play is closed or a popup covers the board.
+    // Whether the frame that hands a resting position to the worker also waits for its hint. Set on the
+    // headless platform, so scripted runs and tests see each hint on the same frame on any machine; the
+    // game itself never waits.
+    bool WaitAtRest = false;
+
+    // Shows the next move from the boards as they stand: at once when the worker has found it, else on
+    // the frame it arrives. Asked while a piece is still sliding, it waits until the board is still.
+    // Nothing happens when play is closed or a popup covers the board.
     void Request();
     void Hide();
     const std::optional<HintMove>& Current() const { return _current; }
@@ -47,14 +54,21 @@ private:
     bool Ready();
     bool BoardStill() const;
     BoardSnapshot Snapshot() const;
-    void SolveAndShow();
+    // Hands the resting position to the worker when it is new; drops the search while pieces move.
+    void Follow();
+    void TakeAnswer();
+    void ShowAnswer();
     void Show(const HintMove& move);
     bool BoardChanged() const;
     float Glow() const;
 
     GameController* _controller = nullptr;
     bool _boardsBuilt = false;  // the level never changes under a controller: its boards are built once
-    HintFinder _finder;
+    HintFinder _finder;         // the boards, for reading the pets; the worker searches with its own copy
+    HintWorker _worker;
+    std::optional<BoardSnapshot> _posted;  // the resting position the worker is on or has answered
+    std::uint64_t _ticket = 0;
+    std::optional<std::optional<HintMove>> _answer;  // the worker's answer for _posted
     std::optional<HintMove> _current;
     bool _pending = false;
     std::vector<eng::Vec3> _shownAt;

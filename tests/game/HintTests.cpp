@@ -255,5 +255,66 @@ TEST_F(Hints, AHintAskedWhileAPieceSettlesIsShownOnceItHasSettled) {
     EXPECT_EQ(Shown()->Entry, 0) << "both boards need one move; the last touch was on the left";
 }
 
+TEST_F(Hints, WithoutWaitingForTheWorkerAPressShowsTheHintTheFrameItArrives) {
+    StartAt(191);  // a boss level: its searches are among the longest
+    Marker()->WaitAtRest = false;
+    for (int i = 0; i < 120 && Ui()->ButtonReset->Enabled(); ++i) Frames(1);
+    HintFinder finder;
+    finder.SetLevel(*Controller()->Data());
+    BoardSnapshot start;
+    for (eng::Object* o : Controller()->AdditionBlockList) start.Positions.push_back(o->LocalPosition());
+    const std::optional<HintMove> expected = finder.Find(start);
+    ASSERT_TRUE(expected.has_value());
+
+    ASSERT_TRUE(Pointer().Click("HintButton"));
+    int frames = 0;
+    for (; frames < 600 && !Shown(); ++frames) Frames(1);
+    ASSERT_TRUE(Shown().has_value()) << "no hint after " << frames << " frames";
+    EXPECT_FALSE(Marker()->Pending());
+    EXPECT_EQ(Shown()->Entry, expected->Entry);
+    EXPECT_EQ(Shown()->DataDelta, expected->DataDelta);
+    EXPECT_EQ(Shown()->MovesLeft, expected->MovesLeft);
+
+    // After a move the worker starts on the new position by itself; the next press shows its hint.
+    Pointer().Drag(Shown()->Entry, Shown()->WorldDelta);
+    Pointer().WaitSettled(2);
+    ASSERT_FALSE(Shown().has_value());
+    ASSERT_TRUE(Pointer().Click("HintButton"));
+    for (frames = 0; frames < 600 && !Shown(); ++frames) Frames(1);
+    ASSERT_TRUE(Shown().has_value());
+    EXPECT_GT(Shown()->MovesLeft, 0);
+}
+
+TEST_F(Hints, TheWorkerAnswersOnlyTheNewestPositionAndNothingOnceCancelled) {
+    StartAt(191);
+    BoardSnapshot start;
+    for (eng::Object* o : Controller()->AdditionBlockList) start.Positions.push_back(o->LocalPosition());
+    BoardSnapshot leftOnly = start;
+    leftOnly.PetOut = {false, true};
+    HintFinder finder;
+    finder.SetLevel(*Controller()->Data());
+    const std::optional<HintMove> expected = finder.Find(leftOnly);
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_FALSE(expected->RightBoard);
+
+    HintWorker worker;
+    worker.SetLevel(*Controller()->Data());
+    worker.Post(start);
+    const std::uint64_t newest = worker.Post(leftOnly);
+    worker.Wait();
+    std::optional<HintWorker::Result> answer = worker.Take();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->Ticket, newest);
+    ASSERT_TRUE(answer->Move.has_value());
+    EXPECT_EQ(answer->Move->Entry, expected->Entry);
+    EXPECT_EQ(answer->Move->MovesLeft, expected->MovesLeft);
+    EXPECT_FALSE(worker.Take().has_value()) << "an answer is taken once";
+
+    worker.Post(start);
+    worker.Cancel();
+    worker.Wait();
+    EXPECT_FALSE(worker.Take().has_value());
+}
+
 }  // namespace
 }  // namespace game

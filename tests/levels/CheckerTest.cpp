@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -170,6 +171,42 @@ TEST_F(CommittedCopy, CatchesRepeatsCopiesAndAStaleParList) {
     EXPECT_TRUE(std::any_of(result.Faults.begin(), result.Faults.end(), [](const std::string& fault) {
         return fault.rfind("par.json: level 31 lists", 0) == 0;
     }));
+}
+
+TEST_F(CommittedCopy, CatchesOnePuzzleFromAnotherStartOnEitherBoard) {
+    // Level 31 becomes level 30 one optimal move further on its left board: both its boards are then
+    // level 30's puzzles, though no board is a copy of one.
+    std::ifstream source(_dir / "Level_30.json", std::ios::binary);
+    const std::string level30((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+    game::LevelDataObject moved = *game::ParseLevel(level30).Level;
+    const game::Board left = *game::Board::FromLevel(moved, false).Built;
+    game::Solver solver;
+    const game::Solution solution = solver.Solve(left);
+    ASSERT_TRUE(solution.Solved());
+    const game::SolverMove step = solution.Path.front();
+    const game::Piece& piece = left.Pieces()[static_cast<size_t>(left.PieceOfEntry(step.Entry))];
+    glm::vec3& at = moved.Position[static_cast<size_t>(step.Entry)];
+    (piece.Axis == game::PieceAxis::X ? at.x : at.z) += static_cast<float>(step.Delta);
+    Write("Level_31.json", game::WriteLevel(moved));
+
+    const levels::CheckResult result = levels::CheckLevelDirectory(_dir.string());
+    auto starts = [&result](const std::string& prefix) {
+        return std::any_of(result.Faults.begin(), result.Faults.end(),
+                           [&prefix](const std::string& fault) { return fault.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_TRUE(
+        starts("Level_31.json left board is the same puzzle as Level_30.json left board from "
+               "another start ("));
+    EXPECT_TRUE(
+        starts("Level_31.json right board is the same puzzle as Level_30.json right board from "
+               "another start ("));
+    EXPECT_FALSE(starts("Level_31.json: the same level as"));
+}
+
+TEST_F(CommittedCopy, LetsTheMirrorLessonRepeatItsPuzzle) {
+    const levels::CheckResult result = levels::CheckLevelDirectory(_dir.string());
+    EXPECT_FALSE(std::any_of(result.Faults.begin(), result.Faults.end(),
+                             [](const std::string& fault) { return fault.rfind("Level_2.json", 0) == 0; }));
 }
 
 TEST(Checker, RefusesAFolderThatIsNotThere) {

@@ -2,11 +2,13 @@
 
 #include "tools/levels/Checker.h"
 #include "tools/levels/Curve.h"
+#include "tools/levels/PuzzleIdentity.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace {
 
@@ -97,6 +99,80 @@ TEST(Generator, OrdersEntriesPetsFirstThenBoardsByTurns) {
     EXPECT_EQ(level.Position[1], glm::vec3(7.5f, 0.0f, 3.0f));
     EXPECT_EQ(level.Position[3], glm::vec3(4.0f, 0.0f, 5.0f));
     EXPECT_EQ(level.Position[2], glm::vec3(5.0f, 0.0f, 0.0f));
+}
+
+game::LevelDataObject CommittedLevel(int level) {
+    std::ifstream file(std::string(SHUNTLING_DATA_DIR) + "/Level_" + std::to_string(level) + ".json",
+                       std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return *game::ParseLevel(text).Level;
+}
+
+levels::PuzzleId IdOfBoard(const game::LevelDataObject& level, bool right) {
+    game::Solver solver;
+    game::Component component;
+    const game::Board board = *game::Board::FromLevel(level, right).Built;
+    return *levels::IdentifyPuzzle(solver, board, component);
+}
+
+TEST(Generator, KeepsTheLevelsItIsGivenAndRemakesOnlyBoardsThatRepeatAPuzzle) {
+    // Level 31 given as level 30 one optimal move further on: both its boards are level 30's puzzles.
+    const game::LevelDataObject level30 = CommittedLevel(30);
+    game::LevelDataObject moved = level30;
+    const game::Board left = *game::Board::FromLevel(moved, false).Built;
+    game::Solver solver;
+    const game::SolverMove step = solver.Solve(left).Path.front();
+    const game::Piece& piece = left.Pieces()[static_cast<size_t>(left.PieceOfEntry(step.Entry))];
+    glm::vec3& at = moved.Position[static_cast<size_t>(step.Entry)];
+    (piece.Axis == game::PieceAxis::X ? at.x : at.z) += static_cast<float>(step.Delta);
+
+    levels::GeneratorOptions options = Options(30, 32, 2);
+    options.Keep = {{30, level30}, {31, moved}, {32, CommittedLevel(32)}};
+    const auto generated = levels::GenerateLevels(options);
+    ASSERT_EQ(generated.size(), 3u);
+    EXPECT_EQ(game::WriteLevel(generated[0].Data), game::WriteLevel(level30));
+    EXPECT_EQ(game::WriteLevel(generated[2].Data), game::WriteLevel(CommittedLevel(32)));
+    EXPECT_TRUE(generated[0].LeftKept && generated[0].RightKept && generated[2].LeftKept &&
+                generated[2].RightKept);
+    EXPECT_FALSE(generated[1].LeftKept);
+    EXPECT_FALSE(generated[1].RightKept);
+    std::set<levels::PuzzleId> ids;
+    for (const auto& level : generated) {
+        for (const bool right : {false, true}) {
+            EXPECT_TRUE(ids.insert(IdOfBoard(level.Data, right)).second)
+                << "level " << level.Level << (right ? " right" : " left");
+        }
+    }
+}
+
+TEST(Generator, KeepsTheWholeCommittedSetAsItIs) {
+    // Every committed board keeps the set's rules, so keeping the set makes nothing anew.
+    levels::GeneratorOptions options = Options(1, levels::LEVEL_COUNT, 0);
+    options.Seed = levels::COMMITTED_SEED;
+    options.RemakeShortBosses = false;
+    for (int level = 1; level <= levels::LEVEL_COUNT; ++level)
+        options.Keep.emplace(level, CommittedLevel(level));
+    const auto generated = levels::GenerateLevels(options);
+    ASSERT_EQ(generated.size(), static_cast<size_t>(levels::LEVEL_COUNT));
+    for (const auto& level : generated) {
+        EXPECT_TRUE(level.LeftKept && level.RightKept) << "level " << level.Level;
+        EXPECT_EQ(game::WriteLevel(level.Data), game::WriteLevel(CommittedLevel(level.Level)))
+            << "level " << level.Level;
+    }
+}
+
+TEST(Generator, GivesABossBoardTheFarthestPositionOfItsComponent) {
+    levels::GeneratorOptions options = Options(192, 192, 2);
+    const auto generated = levels::GenerateLevels(options);
+    ASSERT_EQ(generated.size(), 1u);
+    for (const bool right : {false, true}) {
+        game::Solver solver;
+        game::Component component;
+        const game::Board board = *game::Board::FromLevel(generated[0].Data, right).Built;
+        ASSERT_TRUE(solver.Explore(board, board.StartState(), component));
+        EXPECT_EQ(component.Distances.front(), component.MaxDistance) << (right ? "right" : "left");
+        EXPECT_EQ(right ? generated[0].RightMoves : generated[0].LeftMoves, component.MaxDistance);
+    }
 }
 
 struct CurveCase {

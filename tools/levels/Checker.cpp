@@ -2,6 +2,7 @@
 
 #include "tools/levels/Curve.h"
 #include "tools/levels/Generator.h"
+#include "tools/levels/PuzzleIdentity.h"
 
 #include "game/board/model/LevelRules.h"
 
@@ -54,6 +55,7 @@ void SolveBoard(const std::string& fileName, const game::LevelDataObject& level,
             faults.push_back(fileName + ": " + name + " has no solution");
             return;
         case game::SolveStatus::TooLarge:
+        case game::SolveStatus::Stopped:
             faults.push_back(fileName + ": " + name + " is too large to solve");
             return;
         case game::SolveStatus::Invalid:
@@ -63,6 +65,51 @@ void SolveBoard(const std::string& fileName, const game::LevelDataObject& level,
 }
 
 }  // namespace
+
+void CheckPuzzlesDiffer(const std::vector<LevelReport>& levels, std::vector<std::string>& faults) {
+    game::Solver solver;
+    game::Component component;
+    std::map<PuzzleId, std::pair<int, std::string>> seen;  // first board of each puzzle: level, name
+    for (const LevelReport& report : levels) {
+        if (!report.Sound) continue;
+        for (const bool right : {false, true}) {
+            const std::string name = report.File + (right ? " right board" : " left board");
+            const game::BoardBuildResult built = game::Board::FromLevel(report.Data, right);
+            if (!built.Ok()) continue;
+            const std::optional<PuzzleId> id = IdentifyPuzzle(solver, *built.Built, component);
+            if (!id) {
+                faults.push_back(name + ": too many positions to tell its puzzle apart");
+                continue;
+            }
+            const auto [it, fresh] = seen.emplace(*id, std::pair{report.Level, name});
+            // The mirror lesson's right board is its left one on purpose.
+            if (fresh || (report.Level == TEACH_MIRROR_LEVEL && it->second.first == TEACH_MIRROR_LEVEL))
+                continue;
+            faults.push_back(name + " is the same puzzle as " + it->second.second + " from another start (" +
+                             std::to_string(component.Keys.size()) + " positions)");
+        }
+    }
+}
+
+void CheckLoopMedian(const std::vector<LevelReport>& levels, std::vector<std::string>& faults) {
+    std::vector<int> loop;
+    for (const LevelReport& report : levels) {
+        if (!report.Sound || report.Level < LOOP_START_LEVEL) continue;
+        loop.push_back(report.Left.Moves);
+        loop.push_back(report.Right.Moves);
+    }
+    if (loop.empty()) return;
+    std::sort(loop.begin(), loop.end());
+    const size_t middle = loop.size() / 2;
+    const double median = loop.size() % 2 ? loop[middle] : (loop[middle - 1] + loop[middle]) / 2.0;
+    if (median < LOOP_MEDIAN_MOVES) {
+        char text[160];
+        std::snprintf(text, sizeof(text),
+                      "the loop's boards need %.1f moves at the median; at least %d is asked", median,
+                      LOOP_MEDIAN_MOVES);
+        faults.push_back(text);
+    }
+}
 
 LevelReport CheckLevelText(const std::string& fileName, std::string_view text, game::Solver& solver,
                            std::vector<std::string>& faults) {
@@ -171,6 +218,9 @@ CheckResult CheckLevelDirectory(const std::string& directory) {
         if (!fresh) result.Faults.push_back(report.File + ": the same level as " + it->second);
     }
 
+    CheckPuzzlesDiffer(result.Levels, result.Faults);
+    CheckLoopMedian(result.Levels, result.Faults);
+
     std::string parText;
     if (!ReadFile(fs::path(directory) / "par.json", parText)) {
         result.Faults.push_back("par.json: missing");
@@ -209,6 +259,45 @@ std::string FormatTable(const CheckResult& result) {
                       report.Right.Moves, report.Left.Pieces, report.Right.Pieces);
         out += line;
     }
+    return out;
+}
+
+std::string FormatFigures(const CheckResult& result) {
+    std::vector<int> loop;
+    std::vector<int> all;
+    std::string bosses;
+    for (const LevelReport& report : result.Levels) {
+        if (!report.Sound) continue;
+        all.push_back(report.Left.Moves);
+        all.push_back(report.Right.Moves);
+        if (report.Level >= LOOP_START_LEVEL) {
+            loop.push_back(report.Left.Moves);
+            loop.push_back(report.Right.Moves);
+        }
+        if (IsBossLevel(report.Level)) {
+            bosses += " " + std::to_string(report.Level) + ": " + std::to_string(report.Left.Moves) + "/" +
+                      std::to_string(report.Right.Moves);
+        }
+    }
+    if (all.empty()) return "";
+    std::sort(loop.begin(), loop.end());
+    std::sort(all.begin(), all.end());
+    char line[160];
+    std::string out;
+    if (!loop.empty()) {
+        const size_t middle = loop.size() / 2;
+        const double median = loop.size() % 2 ? loop[middle] : (loop[middle - 1] + loop[middle]) / 2.0;
+        std::snprintf(line, sizeof(line), "loop %d..%d: shortest board %d moves, median %.1f\n",
+                      LOOP_START_LEVEL, LEVEL_COUNT, loop.front(), median);
+        out += line;
+    }
+    const auto atLeast = [&all](int moves) {
+        return static_cast<long>(all.end() - std::lower_bound(all.begin(), all.end(), moves));
+    };
+    std::snprintf(line, sizeof(line), "boards of 40 moves or more: %ld, of 50 or more: %ld; longest %d\n",
+                  atLeast(40), atLeast(50), all.back());
+    out += line;
+    if (!bosses.empty()) out += "boss levels (left/right):" + bosses + "\n";
     return out;
 }
 

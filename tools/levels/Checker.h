@@ -40,11 +40,21 @@ LevelReport CheckLevelText(const std::string& fileName, std::string_view text, g
                            std::vector<std::string>& faults);
 
 // Checks a folder: every Level_N.json of 1..320 present and sound and no other level file, par.json
-// agreeing with the optimal lengths, the loop levels long enough, no two levels alike, and no right
-// board that merely copies or mirrors its left one (except the level that teaches the mirror).
+// agreeing with the optimal lengths, the loop levels long enough, no two levels alike, no board that is
+// another board's puzzle from another start, and no right board that merely copies or mirrors its left one
+// (except the level that teaches the mirror).
 CheckResult CheckLevelDirectory(const std::string& directory);
+
+// No two boards of the set, either side of any level, are one puzzle from two starts (the mirror
+// lesson's pair excepted); each repeat is a fault naming both boards.
+void CheckPuzzlesDiffer(const std::vector<LevelReport>& levels, std::vector<std::string>& faults);
+
+// The loop's boards at LOOP_MEDIAN_MOVES or more at the median.
+void CheckLoopMedian(const std::vector<LevelReport>& levels, std::vector<std::string>& faults);
 
 // The table the check command prints: level, moves per board, pieces per board.
 std::string FormatTable(const CheckResult& result);
+// The set's figures: the loop's shortest and median board, the boss levels' boards, the longest.
+std::string FormatFigures(const CheckResult& result);
 
 }  // namespace levels

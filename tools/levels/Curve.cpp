@@ -18,6 +18,8 @@ constexpr int BASE_BUDGET = 4000;
 constexpr int LONG_BUDGET = 8000;  // for targets above LONG_TARGET
 constexpr int LONG_TARGET = 25;
 constexpr int LONGEST_BUDGET = 30000;
+constexpr int LONGEST_MAX_STATES = 1 << 16;
+constexpr int LONGEST_MAX_OBSTACLES = 6;
 
 BoardPlan Crowding(int level) {
     BoardPlan plan;
@@ -38,6 +40,10 @@ BoardPlan Crowding(int level) {
 
 }  // namespace
 
+bool IsBossLevel(int level) {
+    return level >= LOOP_START_LEVEL && level <= LEVEL_COUNT && level % LONGEST_EVERY == 0;
+}
+
 LevelPlan PlanFor(int level) {
     LevelPlan plan;
     plan.Level = level;
@@ -53,9 +59,13 @@ LevelPlan PlanFor(int level) {
         plan.MirrorTeach = level == TEACH_MIRROR_LEVEL;
         return plan;
     }
-    if (level >= LOOP_START_LEVEL && level % LONGEST_EVERY == 0) {
+    if (IsBossLevel(level)) {
         plan.Left.Target = plan.Right.Target = LONGEST_TARGET;
         plan.Left.Budget = plan.Right.Budget = LONGEST_BUDGET;
+        // The longest puzzles are narrow ones: a board with a wide component is no candidate.
+        plan.Left.MaxStates = plan.Right.MaxStates = LONGEST_MAX_STATES;
+        // Walls lift the ceiling: they take positions away without opening any.
+        plan.Left.MaxObstacles = plan.Right.MaxObstacles = LONGEST_MAX_OBSTACLES;
         return plan;
     }
     double base = 0;

@@ -7,11 +7,15 @@ namespace levels {
 inline constexpr int LEVEL_COUNT = 320;
 // Play loops back to this level after the last one, so from here on every board is a real puzzle.
 inline constexpr int LOOP_START_LEVEL = 161;
-inline constexpr int LOOP_MIN_MOVES = 15;
+inline constexpr int LOOP_MIN_MOVES = 17;
+inline constexpr int LOOP_MEDIAN_MOVES = 26;
 // The one level whose right board is the left one mirrored, so the player meets the mirror head on.
 inline constexpr int TEACH_MIRROR_LEVEL = 2;
-// A target this high means "as long as the search finds".
+// A target this high means "as long as the search finds": the boss levels.
 inline constexpr int LONGEST_TARGET = 99;
+// Both boards of a boss level need at least this many moves, one of them at least BOSS_TOP_MOVES.
+inline constexpr int BOSS_MIN_MOVES = 45;
+inline constexpr int BOSS_TOP_MOVES = 50;
 
 struct BoardPlan {
     int Target = 1;     // optimal moves wanted
@@ -19,6 +23,8 @@ struct BoardPlan {
     int MaxPieces = 2;
     int MaxObstacles = 0;
     int Budget = 0;  // local-search steps
+    // Larger components are open boards with little to solve; skipping them keeps a step cheap.
+    int MaxStates = 1 << 20;
 };
 
 struct LevelPlan {
@@ -29,5 +35,7 @@ struct LevelPlan {
 };
 
 LevelPlan PlanFor(int level);
+// Whether a level asks for the longest boards the search can find.
+bool IsBossLevel(int level);
 
 }  // namespace levels

@@ -4,6 +4,7 @@
 #include "game/board/model/BoardGeometry.h"
 #include "game/board/model/Solver.h"
 #include "tools/levels/Curve.h"
+#include "tools/levels/PuzzleIdentity.h"
 #include "tools/levels/Random.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -25,6 +27,7 @@ constexpr size_t MAX_COMPONENT_STATES = size_t{1} << 20;
 // Steps without progress before the search starts again from a fresh random board.
 constexpr int RESTART_AFTER = 1500;
 constexpr int OBSTACLE_PERCENT = 12;
+constexpr int STEP_BACK_PERCENT = 5;
 constexpr int INVALID_SCORE = 1 << 20;
 constexpr int MAX_REGENERATION_ROUNDS = 50;
 
@@ -156,20 +159,19 @@ struct Evaluation {
     Layout Chosen;
 };
 
-// Explores every position the pieces can reach and keeps the one whose optimal solution is nearest the
-// target (first in breadth-first order, so the nearest to `layout` among equals).
+// Explores every position the pieces can reach, each with its optimal distance to the goal, once. Every
+// distance from 0 to the farthest occurs (a position one move from a goal-nearer one), so the target is
+// in reach exactly when the farthest position is at least that far; the position taken is the first at
+// the wanted distance in breadth-first order from `layout`, so the nearest to it.
 Evaluation Evaluate(game::Solver& solver, game::Component& component, const Layout& layout, int target) {
     Evaluation result;
     const game::BoardBuildResult built = game::Board::FromLevel(SingleBoard(layout), false);
     if (!built.Ok()) return result;
     const game::Board& board = *built.Built;
-    if (!solver.Explore(board, board.StartState(), component)) return result;
-    int bestDiff = INVALID_SCORE;
+    if (!solver.Explore(board, board.StartState(), component) || component.MaxDistance < 1) return result;
+    const int wanted = std::min(target, component.MaxDistance);
     for (size_t i = 0; i < component.Keys.size(); ++i) {
-        const int d = component.Distances[i];
-        if (d < 1) continue;
-        const int diff = std::abs(d - target);
-        if (diff >= bestDiff) continue;
+        if (component.Distances[i] != wanted) continue;
         const game::BoardState state = game::Solver::UnpackState(board, component.Keys[i]);
         Layout chosen = layout;
         bool inside = true;
@@ -183,11 +185,10 @@ Evaluation Evaluate(game::Solver& solver, game::Component& component, const Layo
             if (p.Column + WidthOf(p) > game::BOARD_COLUMNS) inside = false;
         }
         if (!inside) continue;
-        bestDiff = diff;
-        result.Score = diff;
-        result.Moves = d;
+        result.Score = target - wanted;
+        result.Moves = wanted;
         result.Chosen = std::move(chosen);
-        if (diff == 0) break;
+        break;
     }
     return result;
 }
@@ -201,20 +202,33 @@ struct BoardJob {
 struct BoardResult {
     Layout Board;
     int Moves = 0;
+    PuzzleId Id;
+    bool Kept = false;
 };
 
+// The board's puzzle, from a fresh exploration of its component.
+PuzzleId IdOf(game::Solver& solver, game::Component& component, const Layout& layout) {
+    const game::BoardBuildResult built = game::Board::FromLevel(SingleBoard(layout), false);
+    if (!built.Ok()) return {};
+    return IdentifyPuzzle(solver, *built.Built, component).value_or(PuzzleId{});
+}
+
 BoardResult GenerateBoard(std::uint64_t seed, const BoardJob& job, const BoardPlan& plan, double budgetScale,
-                          game::Solver& solver, game::Component& component) {
+                          const Layout* startFrom, game::Solver& solver, game::Component& component) {
     Random rng(Random::Mix(seed, static_cast<std::uint64_t>(job.Level), job.Right ? 1 : 0,
                            static_cast<std::uint64_t>(job.Attempt)));
     const int budget = std::max(1, static_cast<int>(plan.Budget * budgetScale));
+    solver.SetMaxStates(static_cast<size_t>(plan.MaxStates));
     auto fresh = [&]() {
         Evaluation e;
         while (e.Score >= INVALID_SCORE)
             e = Evaluate(solver, component, RandomLayout(rng, plan), plan.Target);
         return e;
     };
-    Evaluation current = fresh();
+    Evaluation current;
+    // A board to improve on (a kept boss board that missed the bar) starts the first attempt.
+    if (startFrom && job.Attempt == 0) current = Evaluate(solver, component, *startFrom, plan.Target);
+    if (current.Score >= INVALID_SCORE) current = fresh();
     Evaluation best = current;
     int stall = 0;
     for (int step = 0; step < budget && best.Score > 0; ++step) {
@@ -224,15 +238,32 @@ BoardResult GenerateBoard(std::uint64_t seed, const BoardJob& job, const BoardPl
         } else {
             ++stall;
         }
-        // Equal scores are kept too, so the search drifts across plateaus instead of sticking.
-        if (next.Score <= current.Score) current = std::move(next);
+        // Equal scores are kept too, so the search drifts across plateaus instead of sticking; the
+        // longest searches also take a step one move back now and then, to leave a local top.
+        const bool back =
+            plan.Target == LONGEST_TARGET && next.Score == current.Score + 1 && rng.Chance(STEP_BACK_PERCENT);
+        if (next.Score <= current.Score || back) current = std::move(next);
         if (current.Score < best.Score) best = current;
         if (stall > RESTART_AFTER) {
             current = fresh();
             stall = 0;
         }
     }
-    return {best.Chosen, best.Moves};
+    solver.SetMaxStates(MAX_COMPONENT_STATES);
+    return {best.Chosen, best.Moves, IdOf(solver, component, best.Chosen), false};
+}
+
+// A level's own board kept as it is, with its optimal moves and puzzle; none when it is not a sound
+// board.
+std::optional<BoardResult> KeptBoard(const game::LevelDataObject& level, bool right, game::Solver& solver,
+                                     game::Component& component) {
+    const Layout layout = LayoutOfBoard(level, right);
+    if (layout.empty()) return std::nullopt;
+    const game::BoardBuildResult built = game::Board::FromLevel(SingleBoard(layout), false);
+    if (!built.Ok()) return std::nullopt;
+    const game::Solution solution = solver.Solve(*built.Built);
+    if (!solution.Solved() || solution.Moves < 1) return std::nullopt;
+    return BoardResult{layout, solution.Moves, IdOf(solver, component, layout), true};
 }
 
 const BoardPlan& PlanOf(const LevelPlan& plan, bool right) {
@@ -272,6 +303,9 @@ Layout LayoutOfBoard(const game::LevelDataObject& level, bool right) {
         const BlockDisplayType type = piece.IsPet() ? BlockDisplayType::Player_L : piece.Type;
         layout.push_back({type, piece.Column, piece.Row});
     }
+    // The pet leads, as in every layout the generator makes.
+    std::stable_partition(layout.begin(), layout.end(),
+                          [](const PiecePlace& p) { return p.Type == BlockDisplayType::Player_L; });
     return layout;
 }
 
@@ -318,6 +352,36 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
     // Index 2k is level first + k's left board, 2k + 1 its right board.
     std::vector<BoardResult> boards(static_cast<size_t>(count) * 2);
     std::vector<int> attempts(boards.size(), 0);
+    // Kept boards first; a boss board below the bar is the start its remake improves on.
+    std::vector<std::optional<Layout>> improveOn(boards.size());
+    {
+        game::Solver solver(MAX_COMPONENT_STATES);
+        game::Component component;
+        for (size_t i = 0; i < boards.size(); ++i) {
+            const int level = first + static_cast<int>(i / 2);
+            const auto kept = options.Keep.find(level);
+            if (kept == options.Keep.end()) continue;
+            std::optional<BoardResult> board = KeptBoard(kept->second, i % 2 == 1, solver, component);
+            if (board) boards[i] = std::move(*board);
+        }
+        for (size_t i = 0; i < boards.size(); i += 2) {
+            if (!options.RemakeShortBosses || !IsBossLevel(first + static_cast<int>(i / 2))) continue;
+            BoardResult& left = boards[i];
+            BoardResult& right = boards[i + 1];
+            for (BoardResult* board : {&left, &right}) {
+                if (board->Kept && board->Moves < BOSS_MIN_MOVES) {
+                    improveOn[static_cast<size_t>(board - boards.data())] = board->Board;
+                    board->Kept = false;
+                }
+            }
+            // Two kept boards under the top of the bar: the shorter one is made again.
+            if (left.Kept && right.Kept && std::max(left.Moves, right.Moves) < BOSS_TOP_MOVES) {
+                BoardResult& shorter = right.Moves < left.Moves ? right : left;
+                improveOn[static_cast<size_t>(&shorter - boards.data())] = shorter.Board;
+                shorter.Kept = false;
+            }
+        }
+    }
 
     auto run = [&](std::vector<size_t> todo) {
         // The longest searches start first so they do not finish alone at the end; the results do not
@@ -333,8 +397,9 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
                 const size_t index = todo[k];
                 const BoardJob job{first + static_cast<int>(index / 2), (index % 2) == 1, attempts[index]};
                 const BoardPlan& plan = PlanOf(plans[index / 2], job.Right);
+                const Layout* start = improveOn[index] ? &*improveOn[index] : nullptr;
                 boards[index] =
-                    GenerateBoard(options.Seed, job, plan, options.BudgetScale, solver, component);
+                    GenerateBoard(options.Seed, job, plan, options.BudgetScale, start, solver, component);
                 if (options.OnBoard) options.OnBoard(job.Level, job.Right, boards[index].Moves);
             }
         };
@@ -350,31 +415,34 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
     std::vector<size_t> todo;
     for (size_t i = 0; i < boards.size(); ++i) {
         if (i % 2 == 1 && plans[i / 2].MirrorTeach) continue;  // copied from its left board below
-        todo.push_back(i);
+        if (!boards[i].Kept) todo.push_back(i);
     }
-    for (int round = 0; round < MAX_REGENERATION_ROUNDS && !todo.empty(); ++round) {
+    for (int round = 0; round < MAX_REGENERATION_ROUNDS; ++round) {
         run(todo);
         todo.clear();
-        // In level order, a board that repeats an earlier one, or a right board that merely copies or
-        // mirrors its left one, is made again from the next attempt's stream.
-        std::set<std::string> seen;
+        // In level order, a board whose puzzle an earlier board already has (from whatever start), or a
+        // right board that merely copies or mirrors its left one, is made again from the next attempt's
+        // stream. The mirror lesson's right board is its left one on purpose.
+        std::set<PuzzleId> seen;
         for (size_t i = 0; i < boards.size(); ++i) {
             const LevelPlan& plan = plans[i / 2];
             if (i % 2 == 1 && plan.MirrorTeach) {
                 boards[i] = boards[i - 1];
                 continue;
             }
-            const std::string key = CanonicalKey(boards[i].Board);
-            bool clash = !seen.insert(key).second;
+            bool clash = !seen.insert(boards[i].Id).second;
             if (i % 2 == 1) {
+                const std::string key = CanonicalKey(boards[i].Board);
                 const Layout& left = boards[i - 1].Board;
                 clash = clash || key == CanonicalKey(left) || key == CanonicalKey(MirrorLayout(left));
             }
             if (clash) {
+                boards[i].Kept = false;
                 ++attempts[i];
                 todo.push_back(i);
             }
         }
+        if (todo.empty()) break;
     }
 
     for (int k = 0; k < count; ++k) {
@@ -387,6 +455,8 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
         level.RightMoves = right.Moves;
         level.LeftTarget = plans[size_t(k)].Left.Target;
         level.RightTarget = plans[size_t(k)].Right.Target;
+        level.LeftKept = left.Kept;
+        level.RightKept = right.Kept;
         levels.push_back(std::move(level));
     }
     return levels;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ struct GeneratorOptions {
     int Threads = 0;  // 0: one per core
     // Multiplies every board's search budget; tests use a small one.
     double BudgetScale = 1.0;
+    // Levels to keep, by number: each of their boards stays as it is unless it breaks a rule of the set
+    // (a puzzle an earlier board has, a copy or mirror of its left board, a boss board under the boss
+    // bar); only the others are made.
+    std::map<int, game::LevelDataObject> Keep;
+    // Whether a kept boss level under the boss bar has its short boards made again.
+    bool RemakeShortBosses = true;
     // Called once per finished board from the worker threads, in no fixed order.
     std::function<void(int level, bool right, int moves)> OnBoard;
 };
@@ -44,6 +51,8 @@ struct GeneratedLevel {
     int RightMoves = 0;
     int LeftTarget = 0;
     int RightTarget = 0;
+    bool LeftKept = false;
+    bool RightKept = false;
 };
 
 std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options);

@@ -25,7 +25,7 @@ int Usage() {
     std::cerr << "usage:\n"
                  "  shuntling-levels solve FILE\n"
                  "  shuntling-levels generate --seed S --out DIR [--threads N] [--first L] [--last L]"
-                 " [--budget-scale X]\n"
+                 " [--budget-scale X] [--keep DIR [--keep-bosses]]\n"
                  "  shuntling-levels check DIR\n"
                  "  shuntling-levels plot DIR OUT.png\n";
     return EXIT_USAGE;
@@ -78,10 +78,19 @@ int Solve(const std::string& path) {
 int Generate(const std::vector<std::string>& args) {
     levels::GeneratorOptions options;
     std::string out;
+    std::string keep;
     bool seedGiven = false;
-    for (size_t i = 0; i + 1 < args.size(); i += 2) {
-        const std::string& flag = args[i];
-        const std::string& value = args[i + 1];
+    std::vector<std::string> pairs;
+    for (const std::string& arg : args) {
+        if (arg == "--keep-bosses") {
+            options.RemakeShortBosses = false;
+        } else {
+            pairs.push_back(arg);
+        }
+    }
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        const std::string& flag = pairs[i];
+        const std::string& value = pairs[i + 1];
         try {
             if (flag == "--seed") {
                 options.Seed = std::stoull(value);
@@ -96,6 +105,8 @@ int Generate(const std::vector<std::string>& args) {
                 options.LastLevel = std::stoi(value);
             } else if (flag == "--budget-scale") {
                 options.BudgetScale = std::stod(value);
+            } else if (flag == "--keep") {
+                keep = value;
             } else {
                 return Usage();
             }
@@ -104,7 +115,22 @@ int Generate(const std::vector<std::string>& args) {
             return EXIT_USAGE;
         }
     }
-    if (args.size() % 2 != 0 || !seedGiven || out.empty()) return Usage();
+    if (pairs.size() % 2 != 0 || !seedGiven || out.empty()) return Usage();
+    if (!keep.empty()) {
+        for (int level = std::max(1, options.FirstLevel);
+             level <= std::min(options.LastLevel, levels::LEVEL_COUNT); ++level) {
+            const std::string path = keep + "/Level_" + std::to_string(level) + ".json";
+            std::ifstream file(path, std::ios::binary);
+            std::ostringstream text;
+            text << file.rdbuf();
+            const game::LevelParseResult parsed = game::ParseLevel(text.str());
+            if (!file || !parsed.Ok()) {
+                std::cerr << path << ": " << (file ? parsed.Error : "cannot read") << "\n";
+                return EXIT_FAULTS;
+            }
+            options.Keep.emplace(level, *parsed.Level);
+        }
+    }
     std::mutex printing;
     int done = 0;
     const int total =
@@ -125,7 +151,13 @@ int Generate(const std::vector<std::string>& args) {
         return EXIT_FAULTS;
     }
     int longest = 0;
-    for (const auto& level : generated) longest = std::max({longest, level.LeftMoves, level.RightMoves});
+    for (const auto& level : generated) {
+        longest = std::max({longest, level.LeftMoves, level.RightMoves});
+        if (keep.empty() || (level.LeftKept && level.RightKept)) continue;
+        std::printf("level %d made anew:%s%s\n", level.Level,
+                    level.LeftKept ? "" : (" left " + std::to_string(level.LeftMoves)).c_str(),
+                    level.RightKept ? "" : (" right " + std::to_string(level.RightMoves)).c_str());
+    }
     std::printf("wrote %zu levels to %s in %.1f s; longest board %d moves\n", generated.size(), out.c_str(),
                 seconds, longest);
     return 0;
@@ -135,7 +167,7 @@ int Check(const std::string& directory) {
     const auto start = std::chrono::steady_clock::now();
     const levels::CheckResult result = levels::CheckLevelDirectory(directory);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::cout << levels::FormatTable(result);
+    std::cout << levels::FormatTable(result) << levels::FormatFigures(result);
     for (const std::string& fault : result.Faults) std::cerr << fault << "\n";
     std::printf("%zu levels checked in %.2f s, %zu faults\n", result.Levels.size(), seconds,
                 result.Faults.size());

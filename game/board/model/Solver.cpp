@@ -13,6 +13,8 @@ constexpr int MAX_MOVERS = 64 / BITS_PER_POSITION;
 // Occupancy rows are 8 bits wide: six columns, the goal cell and one spare.
 constexpr int ROW_BITS = 8;
 constexpr size_t NO_SKIP = ~size_t{0};
+// The stop flag is read once per this many expanded states (a mask): a few microseconds apart.
+constexpr size_t STOP_CHECK_EVERY = 255;
 
 constexpr std::uint64_t CellBit(int column, int row) {
     return std::uint64_t{1} << (row * ROW_BITS + column);
@@ -91,11 +93,14 @@ bool Solver::HasClearRun(std::uint64_t key, std::uint64_t occupied) const {
 }
 
 template <typename Visit>
-void Solver::ForEachNeighbour(std::uint64_t key, size_t skip, Visit&& visit) const {
+inline void Solver::ForEachNeighbour(std::uint64_t key, size_t skip, Visit&& visit) const {
     const std::uint64_t occupied = Occupancy(key);
-    for (size_t k = 0; k < _movers.size(); ++k) {
+    // Locals, so the visitor's writes to the tables cannot make the compiler reload the movers.
+    const Mover* const movers = _movers.data();
+    const size_t count = _movers.size();
+    for (size_t k = 0; k < count; ++k) {
         if (k == skip) continue;
-        const Mover& m = _movers[k];
+        const Mover& m = movers[k];
         const int pos = static_cast<int>((key >> m.Shift) & POSITION_MASK);
         const std::uint64_t others = occupied & ~m.Masks[pos];
         const std::uint64_t base = key & ~(POSITION_MASK << m.Shift);
@@ -116,55 +121,53 @@ void Solver::ResetTable(size_t expected) {
     int bits = 10;
     while ((size_t{1} << bits) < expected * 2) ++bits;
     const size_t size = size_t{1} << bits;
-    if (_slotKeys.size() != size) {
-        _slotKeys.assign(size, EMPTY_SLOT);
-        _slotNodes.resize(size);
+    if (_slots.size() < size) {
+        _slots.assign(size, Slot{});
+        _tableMask = size - 1;
+        _tableShift = 64 - bits;
     } else {
-        std::fill(_slotKeys.begin(), _slotKeys.end(), EMPTY_SLOT);
+        // Only the slots the last search filled are cleared, so a small board pays nothing for a table
+        // a large one grew. A key sits at or after its home slot: the scan skips slots already cleared.
+        for (const std::uint64_t key : _keys) {
+            size_t slot = SlotOf(key);
+            while (_slots[slot].Key != key) slot = (slot + 1) & _tableMask;
+            _slots[slot].Key = EMPTY_SLOT;
+        }
     }
-    _tableMask = size - 1;
-    _tableShift = 64 - bits;
     _keys.clear();
-    _parents.clear();
-    _moverOf.clear();
-    _deltas.clear();
+    _steps.clear();
 }
 
 void Solver::Grow() {
-    const size_t size = _slotKeys.size() * 2;
-    _slotKeys.assign(size, EMPTY_SLOT);
-    _slotNodes.resize(size);
+    const size_t size = _slots.size() * 2;
+    _slots.assign(size, Slot{});
     _tableMask = size - 1;
     --_tableShift;
     for (size_t i = 0; i < _keys.size(); ++i) {
         size_t slot = SlotOf(_keys[i]);
-        while (_slotKeys[slot] != EMPTY_SLOT) slot = (slot + 1) & _tableMask;
-        _slotKeys[slot] = _keys[i];
-        _slotNodes[slot] = static_cast<std::uint32_t>(i);
+        while (_slots[slot].Key != EMPTY_SLOT) slot = (slot + 1) & _tableMask;
+        _slots[slot] = {_keys[i], static_cast<std::uint32_t>(i)};
     }
 }
 
 std::int64_t Solver::Find(std::uint64_t key) const {
-    for (size_t slot = SlotOf(key); _slotKeys[slot] != EMPTY_SLOT; slot = (slot + 1) & _tableMask) {
-        if (_slotKeys[slot] == key) return _slotNodes[slot];
+    for (size_t slot = SlotOf(key); _slots[slot].Key != EMPTY_SLOT; slot = (slot + 1) & _tableMask) {
+        if (_slots[slot].Key == key) return _slots[slot].Node;
     }
     return -1;
 }
 
 inline std::int64_t Solver::FindOrAdd(std::uint64_t key, std::uint32_t parent, std::uint8_t mover,
                                       std::int8_t delta) {
-    if ((_keys.size() + 1) * 2 > _slotKeys.size()) Grow();
+    if ((_keys.size() + 1) * 2 > _slots.size()) Grow();
     size_t slot = SlotOf(key);
-    for (; _slotKeys[slot] != EMPTY_SLOT; slot = (slot + 1) & _tableMask) {
-        if (_slotKeys[slot] == key) return _slotNodes[slot];
+    for (; _slots[slot].Key != EMPTY_SLOT; slot = (slot + 1) & _tableMask) {
+        if (_slots[slot].Key == key) return _slots[slot].Node;
     }
     const auto index = static_cast<std::uint32_t>(_keys.size());
-    _slotKeys[slot] = key;
-    _slotNodes[slot] = index;
+    _slots[slot] = {key, index};
     _keys.push_back(key);
-    _parents.push_back(parent);
-    _moverOf.push_back(mover);
-    _deltas.push_back(delta);
+    _steps.push_back({parent, mover, delta});
     return ~static_cast<std::int64_t>(index);
 }
 
@@ -195,9 +198,14 @@ Solution Solver::Solve(const Board& board, const BoardState& from) {
     // run is the last move, and the widest layer of the search, the one after it, is never built.
     std::int64_t lastRun = HasClearRun(start, Occupancy(start)) ? 0 : -1;
     bool full = false;
+    bool stopped = false;
     for (size_t head = 0; head < _keys.size() && lastRun < 0 && !full; ++head) {
+        if (_stop && (head & STOP_CHECK_EVERY) == 0 && _stop->load(std::memory_order_relaxed)) {
+            stopped = true;
+            break;
+        }
         // The piece that made this state can only reach places its parent already reached.
-        const size_t skip = head == 0 ? NO_SKIP : _moverOf[head];
+        const size_t skip = head == 0 ? NO_SKIP : _steps[head].Mover;
         ForEachNeighbour(_keys[head], skip,
                          [&](std::uint64_t next, size_t mover, int delta, std::uint64_t occupied) {
                              if (lastRun >= 0 || full) return;
@@ -210,17 +218,19 @@ Solution Solver::Solve(const Board& board, const BoardState& from) {
     }
     solution.StatesVisited = _keys.size();
     if (lastRun < 0) {
-        solution.Status = full ? SolveStatus::TooLarge : SolveStatus::NoSolution;
+        solution.Status = stopped ? SolveStatus::Stopped
+                          : full  ? SolveStatus::TooLarge
+                                  : SolveStatus::NoSolution;
         return solution;
     }
     const size_t pet = static_cast<size_t>(_movers[static_cast<size_t>(_petMover)].Piece);
     const int petAt = static_cast<int>((_keys[static_cast<size_t>(lastRun)] >> _petShift) & POSITION_MASK);
     solution.Path.push_back(
         {board.Pieces()[pet].Entry, board.DataDelta(pet, Board::PetGoalPosition() - petAt)});
-    for (auto node = static_cast<std::uint32_t>(lastRun); node != 0; node = _parents[node]) {
-        const Mover& m = _movers[_moverOf[node]];
+    for (auto node = static_cast<std::uint32_t>(lastRun); node != 0; node = _steps[node].Parent) {
+        const Mover& m = _movers[_steps[node].Mover];
         solution.Path.push_back({board.Pieces()[static_cast<size_t>(m.Piece)].Entry,
-                                 board.DataDelta(static_cast<size_t>(m.Piece), _deltas[node])});
+                                 board.DataDelta(static_cast<size_t>(m.Piece), _steps[node].Delta)});
     }
     std::reverse(solution.Path.begin(), solution.Path.end());
     solution.Status = SolveStatus::Solved;
@@ -238,7 +248,7 @@ bool Solver::Explore(const Board& board, const BoardState& from, Component& out)
     ResetTable(std::max<size_t>(4096, _keys.size()));
     FindOrAdd(Pack(from), 0, 0, 0);
     for (size_t head = 0; head < _keys.size(); ++head) {
-        const size_t skip = head == 0 ? NO_SKIP : _moverOf[head];
+        const size_t skip = head == 0 ? NO_SKIP : _steps[head].Mover;
         ForEachNeighbour(_keys[head], skip, [&](std::uint64_t next, size_t mover, int, std::uint64_t) {
             FindOrAdd(next, static_cast<std::uint32_t>(head), static_cast<std::uint8_t>(mover), 0);
         });

@@ -4,6 +4,7 @@
 
 #include "game/board/model/Board.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -25,6 +26,7 @@ enum class SolveStatus {
     NoSolution,  // the goal is out of reach from this position
     TooLarge,    // the search met its state limit first
     Invalid,     // the given state is not a position of this board
+    Stopped,     // the stop flag was raised before the search ended
 };
 
 struct Solution {
@@ -50,6 +52,12 @@ public:
     static constexpr size_t DEFAULT_MAX_STATES = size_t{1} << 22;
 
     explicit Solver(size_t maxStates = DEFAULT_MAX_STATES);
+
+    // A cap for the searches to come; an exploration cut short by it reports the component incomplete.
+    void SetMaxStates(size_t maxStates) { _maxStates = maxStates; }
+    // A flag another thread may raise to end a search early (null: none); the solve then reports
+    // Stopped.
+    void SetStopFlag(const std::atomic<bool>* stop) { _stop = stop; }
 
     Solution Solve(const Board& board);
     // From any position of the board, e.g. for a hint in the middle of a level.
@@ -85,6 +93,7 @@ private:
     void ForEachNeighbour(std::uint64_t key, size_t skip, Visit&& visit) const;
 
     size_t _maxStates;
+    const std::atomic<bool>* _stop = nullptr;
     std::vector<Mover> _movers;
     std::uint64_t _walls = 0;
     int _petMover = -1;
@@ -92,14 +101,21 @@ private:
     std::uint64_t _exitLane[8] = {};  // per pet position: the exit-row cells from its front to the goal
 
     std::vector<std::uint64_t> _keys;
-    std::vector<std::uint32_t> _parents;
-    std::vector<std::uint8_t> _moverOf;
-    std::vector<std::int8_t> _deltas;
-    // Open addressing: keys in the slots themselves, so a probe reads one array. Packed keys never use
-    // the top bit, so all ones marks an empty slot.
+    // How each node was reached, beside each other so a new node is one write.
+    struct Step {
+        std::uint32_t Parent = 0;
+        std::uint8_t Mover = 0;
+        std::int8_t Delta = 0;
+    };
+    std::vector<Step> _steps;
+    // Open addressing with each key beside its node index, so a probe touches one cache line. Packed
+    // keys never use the top bit, so all ones marks an empty slot.
     static constexpr std::uint64_t EMPTY_SLOT = ~std::uint64_t{0};
-    std::vector<std::uint64_t> _slotKeys;
-    std::vector<std::uint32_t> _slotNodes;
+    struct Slot {
+        std::uint64_t Key = EMPTY_SLOT;
+        std::uint32_t Node = 0;
+    };
+    std::vector<Slot> _slots;
     size_t _tableMask = 0;
     int _tableShift = 54;
     std::vector<std::uint32_t> _queue;
