@@ -1,5 +1,6 @@
 #include "tools/levels/Checker.h"
 
+#include "tests/support/TempFolder.h"
 #include "tools/levels/Curve.h"
 
 #include <gtest/gtest.h>
@@ -107,23 +108,20 @@ TEST(Checker, ReportsOptimalMovesAndPiecesOfASoundLevel) {
 
 class CommittedCopy : public testing::Test {
 protected:
+    // A folder of its own (not one named after the test), so runs from two trees at once never meet.
     void SetUp() override {
-        _dir = fs::temp_directory_path() /
-               ("shuntling-levels-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
+        _dir = _temp.Path();
         for (const auto& entry : fs::directory_iterator(SHUNTLING_DATA_DIR)) {
             fs::copy_file(entry.path(), _dir / entry.path().filename());
         }
     }
-    void TearDown() override { fs::remove_all(_dir); }
 
     void Write(const std::string& name, const std::string& text) {
         std::ofstream file(_dir / name, std::ios::binary | std::ios::trunc);
         file << text;
     }
 
+    test_support::TempFolder _temp{"shuntling-levels"};
     fs::path _dir;
 };
 
