@@ -106,12 +106,12 @@ private:
     std::condition_variable _wake;
     std::condition_variable _answered;
     bool _quit = false;
+    std::uint64_t _busyWith = 0;  // ticket being searched, 0 when idle
 #endif
     HintFinder _finder;
     std::atomic<bool> _stop{false};
     std::optional<BoardSnapshot> _job;  // posted, not yet started
     std::uint64_t _posted = 0;          // ticket of the last Post
-    std::uint64_t _busyWith = 0;        // ticket being searched, 0 when idle
     std::optional<Result> _result;
 };
 

@@ -275,8 +275,13 @@ std::string FormatFigures(const CheckResult& result) {
             loop.push_back(report.Right.Moves);
         }
         if (IsBossLevel(report.Level)) {
-            bosses += " " + std::to_string(report.Level) + ": " + std::to_string(report.Left.Moves) + "/" +
-                      std::to_string(report.Right.Moves);
+            // Appended piece by piece: GCC 12 at -O3 reports a false overlap (-Wrestrict) on " " + a string.
+            bosses += ' ';
+            bosses += std::to_string(report.Level);
+            bosses += ": ";
+            bosses += std::to_string(report.Left.Moves);
+            bosses += '/';
+            bosses += std::to_string(report.Right.Moves);
         }
     }
     if (all.empty()) return "";
