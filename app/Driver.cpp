@@ -280,7 +280,11 @@ std::string DescribePlay(const LevelPlay& play) {
            (play.Cleared ? "cleared" : "NOT CLEARED");
 }
 
-LevelPlay PlayLevel(int level, const DriverOptions& options) {
+namespace {
+// A fresh game kept in memory on the headless platform, opened at a level, handed to play with a
+// pointer; what play returns is returned.
+template <typename Play>
+auto PlayFresh(int level, const DriverOptions& options, Play&& play) {
     GameApp::ResetProcessState();
     eng::HeadlessPlatform platform(options.DataFolder, options.Editor);
     GameOptions game;
@@ -291,35 +295,34 @@ LevelPlay PlayLevel(int level, const DriverOptions& options) {
     PointerDriver pointer(app.World(), platform);
     app.Start();
     pointer.Frames(1);
-    LevelPlay result = PlayShownLevel(app, pointer);
-    result.Level = level;
-    return result;
+    return play(app, pointer);
+}
+}  // namespace
+
+LevelPlay PlayLevel(int level, const DriverOptions& options) {
+    return PlayFresh(level, options, [level](GameApp& app, PointerDriver& pointer) {
+        LevelPlay result = PlayShownLevel(app, pointer);
+        result.Level = level;
+        return result;
+    });
 }
 
 int RunAutoplay(int count, std::ostream& out, const DriverOptions& options, int first) {
     // One game from the first level on, through each clear panel's next button as a player goes, so
     // past the last level the game's own loop rule picks what comes next.
-    GameApp::ResetProcessState();
-    eng::HeadlessPlatform platform(options.DataFolder, options.Editor);
-    GameOptions game;
-    game.InMemory = true;
-    game.QuietLog = true;
-    GameApp app(platform, game);
-    app.Store().SetInt("CURRENT_STAGE", first - 1);
-    PointerDriver pointer(app.World(), platform);
-    app.Start();
-    pointer.Frames(1);
-    for (int n = 0; n < count; ++n) {
-        LevelPlay play = PlayShownLevel(app, pointer);
-        out << DescribePlay(play) << "\n";
-        out.flush();
-        if (!play.Cleared) return 1;
-        if (n + 1 < count && !GoToNextLevel(app, pointer)) {
-            out << "the next level did not open after level " << play.Level << "\n";
-            return 1;
+    return PlayFresh(first, options, [&](GameApp& app, PointerDriver& pointer) {
+        for (int n = 0; n < count; ++n) {
+            LevelPlay play = PlayShownLevel(app, pointer);
+            out << DescribePlay(play) << "\n";
+            out.flush();
+            if (!play.Cleared) return 1;
+            if (n + 1 < count && !GoToNextLevel(app, pointer)) {
+                out << "the next level did not open after level " << play.Level << "\n";
+                return 1;
+            }
         }
-    }
-    return 0;
+        return 0;
+    });
 }
 
 struct DriverRun::State {

@@ -33,6 +33,7 @@
 #include "game/progress/NextButton.h"
 #include "game/progress/UserData.h"
 #include "game/shell/UIController.h"
+#include "tests/prefs/KillLoop.h"
 
 namespace game {
 namespace {
@@ -51,15 +52,21 @@ void Report(int fd, int value) {
     if (::write(fd, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) _exit(4);
 }
 
+// A fresh start of the game in this process, on the folder's saved data, with the log kept quiet.
+GameOptions QuietStart(const fs::path& folder) {
+    eng::Log::SetEcho(false);
+    GameApp::ResetProcessState();
+    GameOptions options;
+    options.DataFolder = folder.string();
+    options.QuietLog = true;
+    return options;
+}
+
 // Plays until killed; never returns.
 [[noreturn]] void PlayForever(const fs::path& folder, int reportFd) {
     try {
-        eng::Log::SetEcho(false);
-        GameApp::ResetProcessState();
+        GameOptions options = QuietStart(folder);
         eng::HeadlessPlatform platform(folder.string());
-        GameOptions options;
-        options.DataFolder = folder.string();
-        options.QuietLog = true;
         // A different run each time, as different players would play.
         options.Seed = static_cast<uint32_t>(::getpid());
         GameApp app(platform, options);
@@ -147,34 +154,27 @@ void BM_KillLoopPaysEveryClearOnce(benchmark::State& state) {
         auto began = std::chrono::steady_clock::now();
 
         for (int round = 0; round < kills; ++round) {
-            int fds[2];
-            if (::pipe2(fds, O_CLOEXEC) != 0) {
-                fail(round, "pipe failed");
-                break;
-            }
-            pid_t child = ::fork();
+            int readFd = -1;
+            std::string failure;
+            pid_t child = prefs_support::ForkReporting([&](int reportFd) { PlayForever(folder, reportFd); },
+                                                       readFd, failure);
             if (child < 0) {
-                fail(round, "fork failed");
+                fail(round, failure);
                 break;
             }
-            if (child == 0) {
-                ::close(fds[0]);
-                PlayForever(folder, fds[1]);
-            }
-            ::close(fds[1]);
             std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
             ::kill(child, SIGKILL);
             int status = 0;
             ::waitpid(child, &status, 0);
             bool started = false;
             int value = 0;
-            while (::read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
+            while (::read(readFd, &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
                 if (value == REPORT_STARTED)
                     started = true;
                 else
                     ++reportedClears;
             }
-            ::close(fds[0]);
+            ::close(readFd);
             if (!started) ++killsBeforePlay;
             if (!WIFSIGNALED(status)) {
                 fail(round, "the game stopped by itself with status " + std::to_string(WEXITSTATUS(status)));
@@ -217,12 +217,8 @@ void BM_KillLoopPaysEveryClearOnce(benchmark::State& state) {
 
         // A last start that is not killed settles whatever is still owed.
         {
-            eng::Log::SetEcho(false);
-            GameApp::ResetProcessState();
+            GameOptions options = QuietStart(folder);
             eng::HeadlessPlatform platform(folder.string());
-            GameOptions options;
-            options.DataFolder = folder.string();
-            options.QuietLog = true;
             GameApp app(platform, options);
             app.Start();
             platform.Step(app.World(), 2);

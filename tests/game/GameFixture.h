@@ -73,6 +73,16 @@ protected:
         Pointer().WaitSettled(index);
     }
 
+    // Away from the game for a while: paused, the wall clock moved on, back again and half a second
+    // played.
+    void AwayFor(double seconds) {
+        World().QueuePause(true);
+        Frames(1);
+        _platform.AdvanceWallClock(seconds);
+        World().QueuePause(false);
+        Seconds(0.5);
+    }
+
     void Frames(int n) { _pointer->Frames(n); }
     void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
     eng::World& World() { return _app->World(); }

@@ -14,4 +14,12 @@ inline int SolveBoard(eng::World& /*world*/, PointerDriver& pointer, bool right)
     return moves;
 }
 
+// Solves both of the level's boards, the left then the right, and waits while the clear panel comes in.
+inline void ClearLevel(eng::World& world, PointerDriver& pointer) {
+    SolveBoard(world, pointer, false);
+    pointer.Frames(30);
+    SolveBoard(world, pointer, true);
+    pointer.Frames(180);
+}
+
 }  // namespace game

@@ -51,10 +51,7 @@ TEST_F(PressSound, TitleOverlayPlayButtonsAndSkinScreen) {
 
 TEST_F(PressSound, ClearPanelAndTheExitDialog) {
     StartAt(0);
-    SolveBoard(World(), Pointer(), false);
-    Seconds(0.5);
-    SolveBoard(World(), Pointer(), true);
-    Seconds(3.0);
+    ClearLevel(World(), Pointer());
     ASSERT_TRUE(Ui()->GameClear->ActiveSelf());
     World().QueueKeyDown(eng::KeyCode::Escape);
     Frames(2);
@@ -65,11 +62,7 @@ TEST_F(PressSound, DailyRewardPanelThatOpensOnReturn) {
     StartAt(0);
     Seconds(0.5);
     // Away for 20 minutes: the panel opens when the game comes back.
-    World().QueuePause(true);
-    Frames(1);
-    _platform.AdvanceWallClock(20 * 60.0);
-    World().QueuePause(false);
-    Seconds(0.5);
+    AwayFor(20 * 60.0);
     ASSERT_TRUE(Ui()->DailyReward->ActiveSelf());
     // The video is closed early, so the panel stays for the plain claim.
     ExpectEachPlaysOnce({"ClaimVideoButton"});

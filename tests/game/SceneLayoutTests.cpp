@@ -83,10 +83,7 @@ protected:
 
 TEST_F(FlyingGems, KeepTheirColourWhenThePointerLeavesTheNextButton) {
     StartAt(0);
-    SolveBoard(World(), Pointer(), false);
-    Seconds(0.5);
-    SolveBoard(World(), Pointer(), true);
-    Seconds(3.0);
+    ClearLevel(World(), Pointer());
     ASSERT_TRUE(Ui()->GameClear->ActiveSelf());
     ASSERT_TRUE(Pointer().Click("NextButton"));
     ExpectTheirOwnColour("NextButton");
@@ -95,11 +92,7 @@ TEST_F(FlyingGems, KeepTheirColourWhenThePointerLeavesTheNextButton) {
 TEST_F(FlyingGems, KeepTheirColourWhileTheDailyClaimShowsItselfDisabled) {
     StartAt(0);
     Seconds(0.5);
-    World().QueuePause(true);
-    Frames(1);
-    _platform.AdvanceWallClock(30 * 60.0);
-    World().QueuePause(false);
-    Seconds(0.5);
+    AwayFor(30 * 60.0);
     ASSERT_TRUE(Ui()->DailyReward->ActiveSelf());
     ASSERT_TRUE(Pointer().Click("ClaimButton"));
     ExpectTheirOwnColour("ClaimButton");

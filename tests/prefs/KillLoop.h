@@ -78,6 +78,33 @@ inline std::string CheckBackup(const eng::FilePreferenceStore& store, int loaded
     return "";
 }
 
+// Forks a child that runs body(reportFd), which never returns, with a pipe back to the parent.
+// Returns the child's pid and sets readFd to the pipe's reading end; on failure returns -1 with
+// what failed, leaving nothing open.
+template <typename Body>
+pid_t ForkReporting(Body&& body, int& readFd, std::string& failure) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        failure = "pipe failed";
+        return -1;
+    }
+    pid_t child = ::fork();
+    if (child < 0) {
+        failure = "fork failed";
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return -1;
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        body(fds[1]);
+        ::_exit(1);  // not reached: the body never returns
+    }
+    ::close(fds[1]);
+    readFd = fds[0];
+    return child;
+}
+
 inline KillLoopReport RunKillLoop(const std::filesystem::path& folder, int kills, std::uint32_t seed,
                                   std::chrono::microseconds maxDelay) {
     static constexpr size_t MAX_FAILURES_KEPT = 10;
@@ -92,31 +119,22 @@ inline KillLoopReport RunKillLoop(const std::filesystem::path& folder, int kills
     };
 
     for (int round = 0; round < kills; ++round) {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) {
-            fail(round, "pipe failed");
-            break;
-        }
-        pid_t child = ::fork();
+        int readFd = -1;
+        std::string failure;
+        pid_t child =
+            ForkReporting([&](int reportFd) { CountInStoreForever(folder, reportFd); }, readFd, failure);
         if (child < 0) {
-            fail(round, "fork failed");
-            ::close(fds[0]);
-            ::close(fds[1]);
+            fail(round, failure);
             break;
         }
-        if (child == 0) {
-            ::close(fds[0]);
-            CountInStoreForever(folder, fds[1]);
-        }
-        ::close(fds[1]);
         int lastReported = -1;
         int value = 0;
         // Most kills wait for the writer's first finished write, so they land among the writes even
         // on a busy machine; one in four strikes during start-up.
         if (random() % 4 != 0) {
-            pollfd ready{fds[0], POLLIN, 0};
+            pollfd ready{readFd, POLLIN, 0};
             if (::poll(&ready, 1, 5000) == 1 &&
-                ::read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
+                ::read(readFd, &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
                 lastReported = value;
                 ++report.WritesReported;
             }
@@ -128,11 +146,11 @@ inline KillLoopReport RunKillLoop(const std::filesystem::path& folder, int kills
         ++report.Kills;
 
         ssize_t count;
-        while ((count = ::read(fds[0], &value, sizeof value)) == static_cast<ssize_t>(sizeof value)) {
+        while ((count = ::read(readFd, &value, sizeof value)) == static_cast<ssize_t>(sizeof value)) {
             lastReported = value;
             ++report.WritesReported;
         }
-        ::close(fds[0]);
+        ::close(readFd);
         if (lastReported >= 0) ++report.KillsAfterWrites;
         if (!WIFSIGNALED(status)) {
             fail(round, "the writer stopped by itself with status " + std::to_string(WEXITSTATUS(status)));

@@ -55,6 +55,25 @@ async function launch(extraArgs = []) {
     protocolTimeout: 240000 });
 }
 
+// The bundle the browser tests play: the web build's, or another one named by SHUNTLING_WEB_DIST.
+const DIST = process.env.SHUNTLING_WEB_DIST || path.join(__dirname, "../../build/web/dist");
+
+// For a test file: serves the bundle and launches chromium before its tests, and closes both after
+// them. The returned object's server and browser are there once the tests run.
+function useBrowser(root = DIST) {
+  const { before, after } = require("node:test");
+  const web = { server: null, browser: null };
+  before(async () => {
+    web.server = await serve(root);
+    web.browser = await launch();
+  });
+  after(async () => {
+    if (web.browser) await web.browser.close();
+    if (web.server) await web.server.close();
+  });
+  return web;
+}
+
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 // Collects console lines; errors are kept apart (a test asserts there are none).
@@ -91,4 +110,4 @@ async function waitState(page, test, what, timeout = 60000) {
   }
 }
 
-module.exports = { serve, launch, PHONE, watchConsole, state, waitState };
+module.exports = { DIST, serve, launch, useBrowser, PHONE, watchConsole, state, waitState };

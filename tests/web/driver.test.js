@@ -1,31 +1,22 @@
 // The scripted driver's scripts, run by the web bundle's page (index.html?script=NAME) in headless
 // chromium: each must end as it does on the desktop's headless platform.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert");
 const fs = require("fs");
 const path = require("path");
 const b = require("./browser.js");
 
-const DIST = process.env.SHUNTLING_WEB_DIST || path.join(__dirname, "../../build/web/dist");
 const SCRIPTS = path.join(__dirname, "../scripts");
 // What a script other than a plain pass ends with: its status and a line it must print.
 const EXPECTED = { "bad-line.script": { status: 2, line: "line 3: unknown command 'jump'" } };
 
-let server, browser;
-before(async () => {
-  server = await b.serve(DIST);
-  browser = await b.launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const web = b.useBrowser();
 
 async function runScript(name) {
-  const page = await browser.newPage();
+  const page = await web.browser.newPage();
   const seen = b.watchConsole(page);
-  await page.goto(server.url + "index.html?script=" + encodeURIComponent(name));
+  await page.goto(web.server.url + "index.html?script=" + encodeURIComponent(name));
   await page.waitForFunction(() => document.getElementById("driver-result").textContent.length > 0,
     { timeout: 180000, polling: 100 });
   const text = await page.$eval("#driver-result", (e) => e.textContent);

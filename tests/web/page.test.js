@@ -1,29 +1,19 @@
 // The page's own ways in: the browser's back gesture and Escape as the back key, and a browser
 // whose storage is blocked.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert");
-const path = require("path");
 const b = require("./browser.js");
 
-const DIST = process.env.SHUNTLING_WEB_DIST || path.join(__dirname, "../../build/web/dist");
-let server, browser;
-before(async () => {
-  server = await b.serve(DIST);
-  browser = await b.launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const web = b.useBrowser();
 
 async function open(setup) {
-  const context = await browser.createBrowserContext();
+  const context = await web.browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(b.PHONE);
   if (setup) await page.evaluateOnNewDocument(setup);
   const seen = b.watchConsole(page);
-  await page.goto(server.url + "index.html");
+  await page.goto(web.server.url + "index.html");
   await b.waitState(page, (s) => s.canPlay, "play");
   return { context, page, seen };
 }
@@ -83,7 +73,7 @@ test("a page sent away pauses the game and its sound; shown again, both go on", 
 });
 
 test("without WebGL 2 the page says why instead of staying blank", async () => {
-  const context = await browser.createBrowserContext();
+  const context = await web.browser.createBrowserContext();
   const page = await context.newPage();
   await page.evaluateOnNewDocument(() => {
     const original = HTMLCanvasElement.prototype.getContext;
@@ -91,7 +81,7 @@ test("without WebGL 2 the page says why instead of staying blank", async () => {
       return kind === "webgl2" ? null : original.call(this, kind, ...rest);
     };
   });
-  await page.goto(server.url + "index.html");
+  await page.goto(web.server.url + "index.html");
   await page.waitForFunction(() => document.getElementById("status").textContent.includes("cannot be shown"),
     { timeout: 30000 });
   const visible = await page.$eval("#status", (e) => getComputedStyle(e).display !== "none");
@@ -164,7 +154,7 @@ test("a lost GL context (as phones do) is rebuilt and the game draws again", asy
 });
 
 test("the game keeps clear of the screen's safe-area insets (a notch, a home bar)", async () => {
-  const context = await browser.createBrowserContext();
+  const context = await web.browser.createBrowserContext();
   // A failed check closes the page too, so its game does not run on beside the next tests.
   try {
     await keepsClear(context);
@@ -179,7 +169,7 @@ async function keepsClear(context) {
   const seen = b.watchConsole(page);
   const cdp = await page.createCDPSession();
   await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 47, bottom: 34 } });
-  await page.goto(server.url + "index.html");
+  await page.goto(web.server.url + "index.html");
   await b.waitState(page, (s) => s.canPlay, "play");
   // The game draws over the whole screen, under the notch and the home bar too.
   const box = await page.evaluate(() => {
@@ -231,7 +221,7 @@ test("the privacy button opens the privacy page shipped with the game in a new w
   await tapButton(page, "PrivacyButton");
   await page.waitForFunction(() => window.openedUrls.length > 0, { timeout: 10000 });
   const [[url, target, features]] = await page.evaluate(() => window.openedUrls);
-  assert.strictEqual(url, server.url + "assets/privacy.html");
+  assert.strictEqual(url, web.server.url + "assets/privacy.html");
   const page2 = await context.newPage();
   const response = await page2.goto(url);
   assert.strictEqual(response.status(), 200);

@@ -1,22 +1,11 @@
 // The web bundle in a phone-shaped headless chromium: played with touch drags as a player would,
 // and its saved data kept across a reload.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert");
-const path = require("path");
 const b = require("./browser.js");
 
-const DIST = process.env.SHUNTLING_WEB_DIST || path.join(__dirname, "../../build/web/dist");
-let server, browser;
-
-before(async () => {
-  server = await b.serve(DIST);
-  browser = await b.launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const web = b.useBrowser();
 
 // Screen pixels (the game's, device pixels) to the page's CSS pixels.
 const css = (p) => ({ x: p[0] / b.PHONE.deviceScaleFactor, y: p[1] / b.PHONE.deviceScaleFactor });
@@ -53,10 +42,10 @@ async function dragBlock(page, index, units) {
 }
 
 test("level 1 played with touch on a phone, then kept across a reload", async () => {
-  const page = await browser.newPage();
+  const page = await web.browser.newPage();
   await page.setViewport(b.PHONE);
   const seen = b.watchConsole(page);
-  await page.goto(server.url + "index.html");
+  await page.goto(web.server.url + "index.html");
   let s = await b.waitState(page, (s) => s.canPlay && s.screens.title, "play on level 1");
   assert.strictEqual(s.stage, 0);
   assert.strictEqual(s.coins, 0);

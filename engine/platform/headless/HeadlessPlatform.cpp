@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/WallClockNow.h"
+
 namespace eng {
 
 namespace {
@@ -63,16 +65,7 @@ bool HeadlessPlatform::AdvanceWallClock(double seconds) {
 }
 
 WallClock HeadlessPlatform::Now() const {
-    int64_t nanos = WallNanos();
-    int64_t seconds = nanos / NANOS_PER_SECOND;
-    int64_t within = nanos % NANOS_PER_SECOND;
-    if (within < 0) {
-        within += NANOS_PER_SECOND;
-        --seconds;
-    }
-    WallClock clock;
-    clock.UnixSeconds = seconds;
-    clock.Nanoseconds = static_cast<int32_t>(within);
+    WallClock clock = WallClockFromUnixNanos(WallNanos());
     clock.UtcOffsetSeconds = UtcOffsetAt(clock.UnixSeconds);
     return clock;
 }

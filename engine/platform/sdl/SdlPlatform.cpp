@@ -3,7 +3,6 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/WallClockNow.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace eng {
@@ -297,15 +297,7 @@ void SdlPlatform::OpenURL(const std::string& url) {
 }
 
 WallClock SdlPlatform::Now() const {
-    auto since = std::chrono::system_clock::now().time_since_epoch();
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
-    WallClock clock;
-    clock.UnixSeconds = ns / 1000000000;
-    clock.Nanoseconds = static_cast<int32_t>(ns % 1000000000);
-    if (clock.Nanoseconds < 0) {
-        clock.Nanoseconds += 1000000000;
-        --clock.UnixSeconds;
-    }
+    WallClock clock = SystemWallClock();
     clock.UtcOffsetSeconds = UtcOffsetAt(clock.UnixSeconds);
     return clock;
 }

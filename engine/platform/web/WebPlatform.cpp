@@ -1,7 +1,6 @@
 #include "engine/platform/web/WebPlatform.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -15,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/WallClockNow.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace eng {
@@ -412,15 +412,7 @@ void WebPlatform::OpenURL(const std::string& url) {
 }
 
 WallClock WebPlatform::Now() const {
-    auto since = std::chrono::system_clock::now().time_since_epoch();
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
-    WallClock clock;
-    clock.UnixSeconds = ns / 1000000000;
-    clock.Nanoseconds = static_cast<int32_t>(ns % 1000000000);
-    if (clock.Nanoseconds < 0) {
-        clock.Nanoseconds += 1000000000;
-        --clock.UnixSeconds;
-    }
+    WallClock clock = SystemWallClock();
     clock.UtcOffsetSeconds = UtcOffsetAt(clock.UnixSeconds);
     return clock;
 }
