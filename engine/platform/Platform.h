@@ -19,6 +19,9 @@ public:
     virtual void Present(World& world) = 0;
     virtual bool QuitRequested() const = 0;
     virtual const char* Name() const = 0;
+    // True where every run must come out the same on any machine (tests, the driver): work the game
+    // could leave to another thread is waited for at a fixed frame instead.
+    virtual bool Repeatable() const { return false; }
 };
 
 }  // namespace eng

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -18,7 +17,7 @@ void HintMarker::Start() {
     _controller = GetWorld().FindObjectOfType<GameController>();
     if (Arrow) Arrow->SetActive(false);
     const auto* platform = dynamic_cast<const eng::Platform*>(GetWorld().App());
-    if (platform && std::string_view(platform->Name()) == "headless") WaitAtRest = true;
+    if (platform && platform->Repeatable()) WaitAtRest = true;
 }
 
 bool HintMarker::Ready() {

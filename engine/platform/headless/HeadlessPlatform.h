@@ -32,6 +32,7 @@ public:
     void Present(World&) override {}
     bool QuitRequested() const override { return _quit; }
     const char* Name() const override { return "headless"; }
+    bool Repeatable() const override { return true; }
 
     // Script controls.
     void SetEditor(bool editor) { _editor = editor; }
