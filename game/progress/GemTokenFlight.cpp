@@ -14,9 +14,9 @@ namespace {
 
 // Shared by every token of one payment; the last callback to finish releases it.
 struct Payment {
+    int Coins = 0;
     int HowMany = 0;
     int Count = 0;
-    int Total = 0;
     // Paying a cleared level's reward: each write moves coins from what is owed to the total, in the
     // same save, so a kill at any moment leaves their sum whole.
     bool SettlesOwed = false;
@@ -26,16 +26,23 @@ struct Payment {
 void Land(const std::shared_ptr<Payment>& payment, eng::Object& token) {
     ++payment->Count;
     const bool last = payment->Count == payment->HowMany;
+    // Every write adds to the total as it is then, never sets a total counted at the press: coins
+    // spent or earned while the tokens fly stay spent or earned.
     if (payment->SettlesOwed) {
         const int owed = UserData::RewardOwed();
         // The token's coin comes out of what is owed while any of this payment's share is left.
         const int fromOwed = owed > payment->OwedAfter ? 1 : 0;
         UserData::SetTotalCoinAndOwed(UserData::AddCoins(UserData::TotalCoin(), 1), owed - fromOwed);
-        if (last) UserData::SetTotalCoinAndOwed(payment->Total, payment->OwedAfter);
+        if (last)
+            UserData::SetTotalCoinAndOwed(
+                UserData::AddCoins(UserData::TotalCoin(), payment->Coins - payment->HowMany),
+                payment->OwedAfter);
     } else {
         UserData::SetTotalCoin(UserData::AddCoins(UserData::TotalCoin(), 1));
-        // The counter climbs one per token; the last one settles on the full amount.
-        if (last) UserData::SetTotalCoin(payment->Total);
+        // The counter climbs one per token; the last one adds what the tokens did not carry.
+        if (last)
+            UserData::SetTotalCoin(
+                UserData::AddCoins(UserData::TotalCoin(), payment->Coins - payment->HowMany));
     }
     token.SetActive(false);
 }
@@ -60,7 +67,7 @@ void GemTokenFlight::Pay(eng::Object& owner, eng::Object* target, const eng::Tem
                          eng::Object* goal, int howMany, std::function<void()> finalStep, bool settlesOwed) {
     eng::World& world = owner.GetWorld();
     auto payment = std::make_shared<Payment>();
-    payment->Total = UserData::AddCoins(UserData::TotalCoin(), howMany);
+    payment->Coins = std::max(howMany, 0);
     payment->SettlesOwed = settlesOwed;
     if (settlesOwed) payment->OwedAfter = std::max(UserData::RewardOwed() - std::max(howMany, 0), 0);
     payment->HowMany = std::clamp(howMany, 0, MAX_TOKENS);

@@ -21,7 +21,7 @@ public:
     static constexpr float FINAL_STEP_AFTER = 2.0f;
 
     // Pays `howMany` coins: at most MAX_TOKENS tokens copied from `gemPrefab` under `target`, each
-    // landing on `goal` adds one coin and the last one writes the exact total. `finalStep` runs
+    // landing on `goal` adds one coin and the last one adds the rest. `finalStep` runs
     // FINAL_STEP_AFTER seconds from now, bound to `owner`, whether or not any token flew. With
     // `settlesOwed` the coins come out of the reward a clear left owed (UserData::RewardOwed), each
     // write moving them in one save. Totals saturate at UserData::MAX_COINS.

@@ -130,6 +130,30 @@ TEST_F(CoinRewardTest, PressPaysTheLevelRewardOnceAndPopsTheCounterPerCoin) {
     EXPECT_EQ(World.SceneLoadCount(), loads + 1);
 }
 
+TEST_F(CoinRewardTest, CoinsSpentOrEarnedWhileTokensFlyAreKept) {
+    // A spend (an unlock) or a gift (a watched video) landing mid-flight, then the payment settles.
+    struct Case {
+        const char* What;
+        int Change;
+    };
+    const Case cases[] = {{"spend", -600}, {"gift", 100}, {"none", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        UserData::SetTotalCoin(700);
+        NextButton* button = BuildClearScreen();
+        Frames(1);
+        button->InstantiateInCircle(50);
+        Seconds(0.9);  // tokens land from 0.65 s to 1.15 s: some are in, some still fly
+        ASSERT_GT(UserData::TotalCoin(), 700);
+        ASSERT_LT(UserData::TotalCoin(), 750);
+        UserData::SetTotalCoin(UserData::TotalCoin() + c.Change);
+        Seconds(0.4);
+        EXPECT_EQ(UserData::TotalCoin(), 750 + c.Change);
+        EXPECT_EQ(Store.GetInt("COIN", 0), 750 + c.Change);
+        Seconds(1.0);
+    }
+}
+
 TEST_F(CoinRewardTest, BurstPointsComeFromAnAngleThenOneRadiusPerAxis) {
     const eng::Vec3 centre{1.0f, 2.0f, 3.0f};
     for (uint32_t seed : {1u, 2u, 99u}) {
