@@ -14,7 +14,7 @@ SET=${1:-test}
 
 PLAY=(
   cmake ninja-build pkg-config g++
-  nlohmann-json3-dev libglm-dev libepoxy-dev zlib1g-dev
+  nlohmann-json3-dev libglm-dev libepoxy-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   fonts-dejavu-core fonts-font-awesome
 )
