@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks every #include "..." of the tree against the table of allowed edges between modules.
+"""Checks every #include of the tree's own headers against the table of allowed edges between modules.
 
   check.py [--root DIR] [--table FILE]
 
@@ -14,7 +14,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 TRANSITIONAL = "[to be removed]"
 
 
@@ -104,13 +104,17 @@ class Table:
         return None
 
 
-def resolve(root, including, spelled, roots):
+def resolve(root, including, spelled, roots, angled):
     """The included file relative to the root, as the compiler finds it, or None for a header
-    that is not the tree's own (found neither beside the includer nor under a module's folder)."""
+    that is not the tree's own (found neither beside the includer nor under a module's folder).
+    <...> is the tree's own only where the tree holds the file: the include path would find it."""
+    normal = os.path.normpath(spelled)
+    if angled:
+        inside = normal.split("/")[0] in roots and os.path.isfile(os.path.join(root, normal))
+        return normal if inside else None
     beside = os.path.normpath(os.path.join(os.path.dirname(including), spelled))
     if not beside.startswith("..") and os.path.isfile(os.path.join(root, beside)):
         return beside
-    normal = os.path.normpath(spelled)
     if normal.split("/")[0] in roots:
         return normal
     return None
@@ -140,7 +144,9 @@ def check(root, table):
                 match = INCLUDE.match(line)
                 if not match:
                     continue
-                target_path = resolve(root, path, match.group(1), table.roots)
+                angled = match.group(2) is not None
+                spelled = match.group(2) if angled else match.group(1)
+                target_path = resolve(root, path, spelled, table.roots, angled)
                 if target_path is None:
                     continue
                 includes += 1
