@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 ./scripts/install-deps.sh test
 
-JOBS=$(nproc)
+JOBS=${JOBS:-$(nproc)}
 WERROR=OFF
 if [ -n "${CI:-}" ]; then WERROR=ON; fi
 export MESA_SHADER_CACHE_DISABLE=true
