@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/gl/Icons.h"
 #include "engine/render/gl/PaintedAtlas.h"
+#include "scenes/GameSprites.h"
 
 namespace {
 
@@ -15,7 +16,11 @@ using eng::PaintedSprite;
 
 class PaintedAtlasTest : public ::testing::Test {
 protected:
-    void SetUp() override { _atlas.Build(); }
+    // The atlas as the game has it: the renderer's own sprites and the game's.
+    void SetUp() override {
+        game::RegisterGameSprites();
+        _atlas.Build();
+    }
     PaintedAtlas _atlas;
 };
 

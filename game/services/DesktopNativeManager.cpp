@@ -1,4 +1,4 @@
-#include "engine/bridge/DesktopNativeManager.h"
+#include "game/services/DesktopNativeManager.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,7 +19,15 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
-namespace eng {
+namespace game {
+
+using eng::Application;
+using eng::Log;
+using eng::PluginContext;
+using eng::PluginObject;
+using eng::PluginRegistry;
+using eng::WallClock;
+
 namespace {
 
 class ManagerObject : public PluginObject {
@@ -177,7 +185,7 @@ bool DesktopNativeManager::AnswerRate(RateAnswer answer) {
     WriteAnalytics("rating answer", Dump({{"event", "RateAnswer"},
                                           {"answer", RateAnswerName(answer)},
                                           {"time", FormatLocalTime(_app.Now())}}));
-    if (answer == RateAnswer::Rate) OpenOwnStorePage(_app);
+    if (answer == RateAnswer::Rate) eng::OpenOwnStorePage(_app);
     return true;
 }
 
@@ -357,8 +365,8 @@ void DesktopNativeManager::WriteAnalytics(const std::string& what, const std::st
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
     std::string error;
-    if (!AppendWholeLine(path, line, error, _write))
+    if (!eng::AppendWholeLine(path, line, error, _write))
         Log::Error(what + " not written to " + path.string() + ": " + error);
 }
 
-}  // namespace eng
+}  // namespace game

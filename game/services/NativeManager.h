@@ -1,7 +1,7 @@
 #pragma once
 // Names shared by the game and its platform plug-in: the class, its methods and its report.
 
-namespace eng::native_manager {
+namespace game::native_manager {
 
 constexpr const char* CLASS_NAME = "com.telvor.Shuntling.NativeManager";
 
@@ -21,4 +21,4 @@ constexpr const char* VIDEO_NOT_WATCHED = "false";
 // The scene object the plug-in addresses its report to, unless told another.
 constexpr const char* DEFAULT_RECEIVER = "NativeController";
 
-}  // namespace eng::native_manager
+}  // namespace game::native_manager
