@@ -58,11 +58,9 @@ std::string FormatLocalTime(const WallClock& clock) {
     return text;
 }
 
-constexpr const char* CLEAR_EVENT_PREFIX = "CLEAR_LEVEL_";
-
 // The stage in a "CLEAR_LEVEL_{stage}" event, or -1 for any other event.
 int ClearedStage(const std::string& event) {
-    std::string prefix = CLEAR_EVENT_PREFIX;
+    std::string prefix = native_manager::CLEAR_LEVEL_EVENT;
     if (event.size() <= prefix.size() || event.size() > prefix.size() + 9 ||
         event.compare(0, prefix.size(), prefix))
         return -1;
