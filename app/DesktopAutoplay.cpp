@@ -8,9 +8,9 @@
 #include "app/PointerDriver.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/mixer/MixerAudioBackend.h"
-#include "engine/bridge/DesktopNativeManager.h"
 #include "engine/platform/sdl/RunDesktop.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "game/services/DesktopNativeManager.h"
 
 namespace game {
 
@@ -19,7 +19,7 @@ int RunDesktopAutoplay(eng::SdlPlatform& platform, int count, int first, std::os
     options.InMemory = true;
     options.RecordingPlugin = false;
     GameApp app(platform, options);
-    if (eng::DesktopNativeManager* plugin = app.DesktopPlugin()) plugin->SetAnalyticsWritten(false);
+    if (game::DesktopNativeManager* plugin = app.DesktopPlugin()) plugin->SetAnalyticsWritten(false);
     eng::Audio(app.World()).SetBackend(std::make_unique<eng::MixerAudioBackend>());
     app.Store().SetInt("CURRENT_STAGE", first - 1);
 

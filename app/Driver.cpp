@@ -9,12 +9,12 @@
 #include "app/GameApp.h"
 #include "app/PointerDriver.h"
 #include "engine/bridge/HeadlessDialogService.h"
-#include "engine/bridge/RecordingPlugin.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/board/GameController.h"
 #include "game/board/model/Board.h"
 #include "game/board/model/Solver.h"
 #include "game/progress/UserData.h"
+#include "game/services/RecordingPlugin.h"
 #include "game/shell/UIController.h"
 
 namespace game {

@@ -1,12 +1,11 @@
 #include "app/GameApp.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/bridge/Bridge.h"
-#include "engine/bridge/DesktopNativeManager.h"
 #include "engine/bridge/HeadlessDialogService.h"
 #include "engine/bridge/LocalLeaderboard.h"
 #include "engine/bridge/PlatformServices.h"
-#include "engine/bridge/RecordingPlugin.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
@@ -22,16 +21,26 @@
 #include "game/board/GameData.h"
 #include "game/progress/ParState.h"
 #include "game/progress/UserData.h"
+#include "game/services/DesktopNativeManager.h"
 #include "game/services/GameSettings.h"
+#include "game/services/RecordingPlugin.h"
 #include "game/shell/UIController.h"
 #include "scenes/GameScene.h"
+#include "scenes/GameSprites.h"
 #include "scenes/LayoutState.h"
 #include "scenes/NoticeOverlay.h"
 
 namespace game {
 
+void RegisterGameContent() {
+    // The first level: every copy of the game's data holds it, and nothing else is likely to.
+    eng::Assets::SetRootMarker(GameController::LevelPath(0) + ".json");
+    RegisterGameSprites();
+}
+
 GameApp::GameApp(eng::Platform& platform, GameOptions options)
     : _platform(platform), _options(std::move(options)) {
+    RegisterGameContent();
     if (_options.QuietLog) eng::Log::SetEcho(false);
     eng::Random::Seed(_options.Seed);
     eng::FilePreferenceStore* fileStore = nullptr;
@@ -73,9 +82,9 @@ GameApp::GameApp(eng::Platform& platform, GameOptions options)
 
     eng::Bridge& bridge = eng::Bridge::Of(*_world);
     if (_options.RecordingPlugin)
-        _recorder = eng::RecordingPlugin::Install(bridge.Registry());
+        _recorder = game::RecordingPlugin::Install(bridge.Registry());
     else
-        _desktop = eng::DesktopNativeManager::Install(bridge.Registry(), _platform);
+        _desktop = game::DesktopNativeManager::Install(bridge.Registry(), _platform);
     if (_desktop) _desktop->SetRestraint(GameSettings::Restraint());
 
     SetDialogs(std::make_shared<eng::HeadlessDialogService>(*_world));

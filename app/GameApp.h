@@ -16,13 +16,18 @@
 
 namespace eng {
 class DataFolderLock;
-class RecordingPlugin;
-class DesktopNativeManager;
 class HeadlessDialogService;
 class HeadlessPlatform;
 }  // namespace eng
 
 namespace game {
+
+class RecordingPlugin;
+class DesktopNativeManager;
+
+// What the engine learns from the game before anything starts: the file its data folder is known by,
+// and the game's sprite art. Every main calls it before a platform opens; each GameApp calls it again.
+void RegisterGameContent();
 
 // The exit status of a copy that found another copy of the game running on its data folder.
 inline constexpr int EXIT_ALREADY_RUNNING = 4;
@@ -54,8 +59,8 @@ public:
     eng::World& World() { return *_world; }
     eng::Platform& Platform() { return _platform; }
     eng::PreferenceStore& Store() { return *_store; }
-    eng::RecordingPlugin* Recorder() const { return _recorder.get(); }
-    eng::DesktopNativeManager* DesktopPlugin() const { return _desktop.get(); }
+    game::RecordingPlugin* Recorder() const { return _recorder.get(); }
+    game::DesktopNativeManager* DesktopPlugin() const { return _desktop.get(); }
     eng::HeadlessDialogService* HeadlessDialogs() const;
     void SetDialogs(std::shared_ptr<eng::DialogService> dialogs);
 
@@ -75,8 +80,8 @@ private:
     std::unique_ptr<eng::PreferenceStore> _store;
     std::unique_ptr<eng::World> _world;
     std::shared_ptr<eng::DialogService> _dialogs;
-    std::shared_ptr<eng::RecordingPlugin> _recorder;
-    std::shared_ptr<eng::DesktopNativeManager> _desktop;
+    std::shared_ptr<game::RecordingPlugin> _recorder;
+    std::shared_ptr<game::DesktopNativeManager> _desktop;
     bool _started = false;
 };
 

@@ -15,10 +15,10 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/web/WebAudioBackend.h"
-#include "engine/bridge/DesktopNativeManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "game/board/GameController.h"
+#include "game/services/DesktopNativeManager.h"
 
 namespace {
 
@@ -147,6 +147,7 @@ EMSCRIPTEN_KEEPALIVE const char* shuntling_web_state() {
 }
 
 int main() {
+    game::RegisterGameContent();
     // The page's files are packed at the root of the virtual file system.
     eng::Assets::SetRoot("/", "packed with the page");
     if (char* script = shuntling_page_script()) {
@@ -157,7 +158,7 @@ int main() {
     }
 
     eng::WebPlatformOptions options;
-    options.ConsoleFile = eng::DesktopNativeManager::ANALYTICS_FILE;
+    options.ConsoleFile = game::DesktopNativeManager::ANALYTICS_FILE;
     bool storage = shuntling_page_storage() != 0;
     if (!storage) options.DataFolder.clear();
     g_platform = new eng::WebPlatform(options);

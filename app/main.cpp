@@ -147,6 +147,7 @@ bool ParseInsets(const std::string& text, eng::EdgeInsets& insets) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    game::RegisterGameContent();
     std::vector<std::string> rest;
     std::vector<std::string> windowFlags;
 #ifdef SHUNTLING_HAS_DESKTOP

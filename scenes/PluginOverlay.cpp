@@ -5,18 +5,18 @@
 #include <utility>
 
 #include "engine/bridge/Bridge.h"
-#include "engine/bridge/DesktopNativeManager.h"
-#include "engine/bridge/NativeManager.h"
 #include "engine/bridge/PlatformServices.h"
+#include "game/services/DesktopNativeManager.h"
+#include "game/services/NativeManager.h"
 #include "scenes/UiKit.h"
 
 namespace game {
 
-using Overlay = eng::DesktopNativeManager::Overlay;
+using Overlay = game::DesktopNativeManager::Overlay;
 
 void PluginOverlay::Start() {
-    auto found = eng::Bridge::Of(GetWorld()).Registry().Find(eng::native_manager::CLASS_NAME);
-    _manager = std::dynamic_pointer_cast<eng::DesktopNativeManager>(found);
+    auto found = eng::Bridge::Of(GetWorld()).Registry().Find(game::native_manager::CLASS_NAME);
+    _manager = std::dynamic_pointer_cast<game::DesktopNativeManager>(found);
     // A notice from before this scene was built has had its moment.
     _noticeSerial = eng::PlatformServices::Of(GetWorld()).Share().NoticeSerial();
     if (CloseButton) {
@@ -28,7 +28,7 @@ void PluginOverlay::Start() {
                 _manager->CloseInterstitial();
         };
     }
-    using Answer = eng::DesktopNativeManager::RateAnswer;
+    using Answer = game::DesktopNativeManager::RateAnswer;
     for (auto [button, answer] :
          {std::pair{RateButton, Answer::Rate}, std::pair{NoThanksButton, Answer::NoThanks},
           std::pair{LaterButton, Answer::Later}}) {

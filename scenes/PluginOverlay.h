@@ -10,11 +10,9 @@
 #include "engine/ui/ClickHandler.h"
 #include "engine/ui/UILabel.h"
 
-namespace eng {
-class DesktopNativeManager;
-}
-
 namespace game {
+
+class DesktopNativeManager;
 
 // Runs an action when the button on its object is clicked.
 class OverlayAction : public eng::Component, public eng::ClickHandler {
@@ -50,7 +48,7 @@ public:
 private:
     void UpdateNotice();
 
-    std::shared_ptr<eng::DesktopNativeManager> _manager;
+    std::shared_ptr<game::DesktopNativeManager> _manager;
     uint64_t _noticeSerial = 0;
     double _noticeLeft = 0.0;
 };

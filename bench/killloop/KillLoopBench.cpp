@@ -24,7 +24,6 @@
 
 #include "app/GameApp.h"
 #include "app/PointerDriver.h"
-#include "engine/bridge/RecordingPlugin.h"
 #include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/prefs/FilePreferenceStore.h"
@@ -32,6 +31,7 @@
 #include "game/progress/BestResult.h"
 #include "game/progress/NextButton.h"
 #include "game/progress/UserData.h"
+#include "game/services/RecordingPlugin.h"
 #include "game/shell/UIController.h"
 #include "tests/prefs/KillLoop.h"
 

@@ -12,13 +12,13 @@
 #include "bench/support/RunningGame.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/HeadlessAudioBackend.h"
-#include "engine/bridge/RecordingPlugin.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/board/GameController.h"
 #include "game/board/model/Board.h"
 #include "game/board/model/Solver.h"
 #include "game/progress/UserData.h"
 #include "game/services/NativeController.h"
+#include "game/services/RecordingPlugin.h"
 #include "game/shell/UIController.h"
 
 namespace game {

@@ -24,9 +24,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool HoldsData(const fs::path& folder) {
+// Whether a folder holds the app's data: its marker file, or, with none given, the folder itself.
+bool HoldsData(const fs::path& folder, const std::string& marker) {
     std::error_code ec;
-    return fs::is_regular_file(folder / "Data" / "Level_1.json", ec);
+    return marker.empty() ? fs::is_directory(folder, ec) : fs::is_regular_file(folder / marker, ec);
+}
+
+std::string& MarkerStorage() {
+    static std::string marker;
+    return marker;
 }
 
 std::string& RootStorage() {
@@ -42,15 +48,24 @@ std::string& RootReasonToLog() {
 }  // namespace
 
 Assets::Choice Assets::ChooseRoot(const char* environment, const std::string& executable,
-                                  const std::string& installRelative, const std::string& sourceRoot) {
+                                  const std::string& installRelative, const std::string& sourceRoot,
+                                  const std::string& marker) {
     if (environment && *environment) return {environment, std::string("from ") + ROOT_VARIABLE};
     // Only the two places the data is put: never a folder that merely happens to lie above the game.
     if (!executable.empty() && !installRelative.empty()) {
         fs::path installed = (fs::path(executable).parent_path() / installRelative).lexically_normal();
-        if (HoldsData(installed)) return {installed.string(), "installed with the game"};
+        if (HoldsData(installed, marker)) return {installed.string(), "installed with the game"};
     }
     if (!sourceRoot.empty()) return {sourceRoot, "the source tree the game was built from"};
     return {".", "the working folder, as nothing else was given"};
+}
+
+void Assets::SetRootMarker(std::string relativePath) {
+    MarkerStorage() = std::move(relativePath);
+}
+
+const std::string& Assets::RootMarker() {
+    return MarkerStorage();
 }
 
 void Assets::SetRoot(std::string root, std::string reason) {
@@ -66,10 +81,12 @@ const std::string& Assets::Root() {
     if (RootStorage().empty()) {
         std::error_code ec;
         fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        const std::string& marker = RootMarker();
         Choice choice = ChooseRoot(std::getenv(ROOT_VARIABLE), ec ? std::string() : exe.string(),
-                                   SHUNTLING_INSTALL_ASSET_DIR, SHUNTLING_SOURCE_ASSET_ROOT);
+                                   SHUNTLING_INSTALL_ASSET_DIR, SHUNTLING_SOURCE_ASSET_ROOT, marker);
         Log::Info("Game data: " + choice.Root + " (" + choice.Reason + ")");
-        if (!HoldsData(choice.Root)) Log::Error("Game data: " + choice.Root + " holds no Data/Level_1.json");
+        if (!marker.empty() && !HoldsData(choice.Root, marker))
+            Log::Error("Game data: " + choice.Root + " holds no " + marker);
         RootStorage() = std::move(choice.Root);
     }
     return RootStorage();

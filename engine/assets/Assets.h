@@ -1,5 +1,5 @@
 #pragma once
-// Loading data by resource path ("Data/Level_12" -> <asset root>/Data/Level_12.json).
+// Loading data by resource path ("Data/Map" -> <asset root>/Data/Map.json).
 
 #include <cstddef>
 #include <optional>
@@ -21,11 +21,16 @@ public:
     static constexpr const char* ROOT_VARIABLE = "SHUNTLING_ASSET_ROOT";
 
     // The folder that holds Data/ and assets/. Defaults to the first of: $SHUNTLING_ASSET_ROOT, the
-    // folder an install put next to the executable (../share/shuntling), the source tree the build
-    // came from. The log says which one is used and why.
+    // folder an install put next to the executable (../share/shuntling) when it holds the marker file,
+    // the source tree the build came from. The log says which one is used and why.
     // A root given by the platform; with a reason, the log says it at the first read, as for a root
     // that was looked for.
     static void SetRoot(std::string root, std::string reason = "");
+    // A file, relative to the root, that only the app's own data holds (its first level, say): an
+    // install folder counts only when it holds it, and a root without it is logged. Set before the
+    // first read; without one, an install folder counts when it exists.
+    static void SetRootMarker(std::string relativePath);
+    static const std::string& RootMarker();
     static const std::string& Root();
     // Full path of a file under the root.
     static std::string PathOf(const std::string& relative);
@@ -42,7 +47,8 @@ public:
         std::string Reason;
     };
     static Choice ChooseRoot(const char* environment, const std::string& executable,
-                             const std::string& installRelative, const std::string& sourceRoot);
+                             const std::string& installRelative, const std::string& sourceRoot,
+                             const std::string& marker = "");
 };
 
 }  // namespace eng

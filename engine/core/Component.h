@@ -51,6 +51,8 @@ public:
 private:
     friend class Object;
     friend class World;
+    friend class ObjectTree;
+    friend class PointerRouter;
     Object* _object = nullptr;
     bool _enabled = true;
     bool _awoken = false;

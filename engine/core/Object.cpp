@@ -143,7 +143,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     if (parent)
         parent->_children.push_back(std::move(self));
     else
-        _world->_roots.push_back(std::move(self));
+        _world->_objects.AdoptRoot(std::move(self));
 
     if (worldPositionStays) {
         SetPosition(worldPos);

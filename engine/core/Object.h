@@ -121,6 +121,7 @@ public:
 
 private:
     friend class World;
+    friend class ObjectTree;
     Object(World* world, std::string name);
 
     void Attach(std::unique_ptr<Component> component);

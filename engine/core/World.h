@@ -1,5 +1,7 @@
 #pragma once
 // The world: every loaded object, the frame loop in its fixed order, time, input, scenes, timers.
+// The objects, the pointer, the timers and the scenes are parts of their own; the world puts them
+// together in the frame's order and keeps the API the game calls.
 
 #include <functional>
 #include <map>
@@ -8,7 +10,6 @@
 #include <set>
 #include <string>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -16,7 +17,11 @@
 #include "engine/core/Gui.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectTree.h"
+#include "engine/core/PointerRouter.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneRegistry.h"
+#include "engine/core/Scheduler.h"
 
 namespace eng {
 
@@ -35,24 +40,9 @@ public:
     virtual void OnObjectDestroyed(Object& /*object*/) {}
 };
 
-// First say on a press goes to the UI; only what it does not take reaches the board.
-class PointerInterceptor {
-public:
-    virtual ~PointerInterceptor() = default;
-    virtual bool PointerDown(Vec2 screen) = 0;
-    virtual void PointerMove(Vec2 screen) = 0;
-    virtual void PointerUp(Vec2 screen) = 0;
-};
-
-struct Template {
-    std::string Name;
-    std::function<void(Object& root)> Build;
-    explicit operator bool() const { return static_cast<bool>(Build); }
-};
-
 class World {
 public:
-    using SceneBuilder = std::function<void(World&)>;
+    using SceneBuilder = SceneRegistry::Builder;
 
     explicit World(Application* app = nullptr);
     ~World();
@@ -73,10 +63,10 @@ public:
     // Removal at the end of the frame; an object removed during its own Awake (or a parent's) is
     // switched off at once and gets no first frame, update or event before it goes.
     void Destroy(Object* object);
-    bool IsAlive(uint64_t objectId) const { return _alive.count(objectId) != 0; }
-    Object* FindById(uint64_t objectId) const;
-    size_t RootCount() const { return _roots.size(); }
-    Object* Root(size_t i) const { return _roots[i].get(); }
+    bool IsAlive(uint64_t objectId) const { return _objects.IsAlive(objectId); }
+    Object* FindById(uint64_t objectId) const { return _objects.FindById(objectId); }
+    size_t RootCount() const { return _objects.RootCount(); }
+    Object* Root(size_t i) const { return _objects.Root(i); }
     // First object with this name among all loaded objects, active or not (depth-first).
     Object* Find(const std::string& name) const;
     void ForEachObject(const std::function<void(Object&)>& fn) const;
@@ -84,22 +74,25 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (auto& root : _roots) root->GetComponentsInChildren<T>(out, false);
+        for (size_t i = 0; i < _objects.RootCount(); ++i)
+            _objects.Root(i)->GetComponentsInChildren<T>(out, false);
         return out;
     }
     template <class T>
     T* FindObjectOfType() const {
-        for (auto& root : _roots)
-            if (T* t = root->GetComponentInChildren<T>(false)) return t;
+        for (size_t i = 0; i < _objects.RootCount(); ++i)
+            if (T* t = _objects.Root(i)->GetComponentInChildren<T>(false)) return t;
         return nullptr;
     }
 
     // Scenes: builders registered by name; a load happens at the end of the frame.
-    void RegisterScene(const std::string& name, SceneBuilder builder);
-    bool HasScene(const std::string& name) const { return _scenes.count(name) != 0; }
-    void LoadScene(const std::string& name);
-    const std::string& ActiveSceneName() const { return _activeScene; }
-    int SceneLoadCount() const { return _sceneLoads; }
+    void RegisterScene(const std::string& name, SceneBuilder builder) {
+        _scenes.Register(name, std::move(builder));
+    }
+    bool HasScene(const std::string& name) const { return _scenes.Has(name); }
+    void LoadScene(const std::string& name) { _scenes.Request(name); }
+    const std::string& ActiveSceneName() const { return _scenes.ActiveName(); }
+    int SceneLoadCount() const { return _scenes.LoadCount(); }
 
     // One frame of dt seconds, in the order: queued platform events and main-thread tasks, pointer
     // press/release, drags, Start and Update, timers (routines, delayed calls, tweens), LateUpdate,
@@ -127,11 +120,11 @@ public:
     void SetSafeArea(EdgeInsets insets) { _safeArea = insets; }
 
     // Input, queued by the platform and delivered at the start of the next frame.
-    void QueuePointerDown(Vec2 screen);
-    void QueuePointerMove(Vec2 screen);
-    void QueuePointerUp(Vec2 screen);
-    void QueueKeyDown(KeyCode key);
-    void QueuePause(bool paused);
+    void QueuePointerDown(Vec2 screen) { _pointer.QueueDown(screen); }
+    void QueuePointerMove(Vec2 screen) { _pointer.QueueMove(screen); }
+    void QueuePointerUp(Vec2 screen) { _pointer.QueueUp(screen); }
+    void QueueKeyDown(KeyCode key) { _queuedKeys.push_back(key); }
+    void QueuePause(bool paused) { _queuedPauses.push_back(paused); }
     // Tells every running component now that the application goes to (true) or comes back from
     // (false) the background: the path of every queued pause, and of the last one a quit sends.
     void SendPause(bool paused);
@@ -140,20 +133,24 @@ public:
     // Thread-safe: runs fn on the main thread at the start of the next frame.
     void Post(std::function<void()> fn);
     bool GetKeyDown(KeyCode key) const { return _keysDown.count(key) != 0; }
-    Vec2 PointerPosition() const { return _pointer; }
-    bool PointerHeld() const { return _pointerHeld; }
-    void SetPointerInterceptor(PointerInterceptor* interceptor) { _interceptor = interceptor; }
-    PointerInterceptor* GetPointerInterceptor() const { return _interceptor; }
+    Vec2 PointerPosition() const { return _pointer.Position(); }
+    bool PointerHeld() const { return _pointer.Held(); }
+    void SetPointerInterceptor(PointerInterceptor* interceptor) { _pointer.SetInterceptor(interceptor); }
+    PointerInterceptor* GetPointerInterceptor() const { return _pointer.Interceptor(); }
     // Finds the board object under a screen point (set by the physics layer).
-    void SetPicker(std::function<Object*(Vec2)> picker) { _picker = std::move(picker); }
-    Object* PointerTarget() const;
+    void SetPicker(std::function<Object*(Vec2)> picker) { _pointer.SetPicker(std::move(picker)); }
+    Object* PointerTarget() const { return _pointer.Target(_objects); }
 
     Camera* MainCamera() const;
 
     // Timers bound to an owner object: they die with it.
-    void Invoke(Object* owner, double delay, std::function<void()> fn);
-    void StartRoutine(Object* owner, Routine routine);
-    size_t PendingTimerCount() const { return _delayed.size() + _routines.size(); }
+    void Invoke(Object* owner, double delay, std::function<void()> fn) {
+        _scheduler.Invoke(owner ? owner->Id() : 0, _time + delay, std::move(fn));
+    }
+    void StartRoutine(Object* owner, Routine routine) {
+        _scheduler.StartRoutine(owner ? owner->Id() : 0, std::move(routine), _time, _frameCount);
+    }
+    size_t PendingTimerCount() const { return _scheduler.PendingCount(); }
 
     // Systems of other layers, created on first use.
     template <class T>
@@ -182,49 +179,30 @@ private:
     friend class Object;
     friend class Component;
 
-    struct PointerEvent {
-        enum Kind { Down, Move, Up } Type;
-        Vec2 Screen;
-    };
-    struct DelayedCall {
-        uint64_t Owner;
-        double At;
-        std::function<void()> Fn;
-    };
-    struct RunningRoutine {
-        uint64_t Owner;
-        double At;
-        Routine Body;
-        // A wait of nothing means the next frame: held through the frame it was asked in.
-        bool NextFrame = false;
-        uint64_t HeldFrame = 0;
-    };
+    // The lifecycle steps objects and components ask for, done by the object tree.
+    void Awaken(Component& c) { _objects.Awaken(c); }
+    void Enable(Component& c) { _objects.Enable(c); }
+    void Disable(Component& c) { _objects.Disable(c); }
+    std::unique_ptr<Object> Detach(Object* object) { return _objects.Detach(object); }
 
-    void RegisterObject(Object* object) { _alive[object->Id()] = object; }
-    void Awaken(Component& c);
-    void Enable(Component& c);
-    void Disable(Component& c);
-    void DestroyNow(Object* object);
-    void ForgetObject(Object& object);
-    void RunTimers();
+    // The phases of a frame, in Tick's order.
+    void AdvanceTime(double dt);
+    void RunPostedTasksAndPlatformEvents();
+    void StartAndUpdate();
+    void LateUpdate();
+    void RunSystems(FramePhase phase);
     void PerformSceneLoad();
-    void CollectRunning(std::vector<Component*>& out) const;
+
     template <class F>
     void ForEachRunning(F&& fn);
-    std::unique_ptr<Object> Detach(Object* object);
 
     Application* _app;
-    std::vector<std::unique_ptr<Object>> _roots;
-    std::unordered_map<uint64_t, Object*> _alive;
-    std::vector<uint64_t> _pendingDestroy;
+    ObjectTree _objects{*this};
+    PointerRouter _pointer;
+    Scheduler _scheduler;
+    SceneRegistry _scenes;
+    // The components running at the frame's start, reused from frame to frame.
     std::vector<Component*> _frameComponents;
-    // Objects whose components are inside Awake right now, innermost last.
-    std::vector<Object*> _awakening;
-    mutable std::vector<Object*> _collectStack;
-    std::map<std::string, SceneBuilder> _scenes;
-    std::string _activeScene;
-    std::string _pendingScene;
-    int _sceneLoads = 0;
 
     double _time = 0, _unscaledTime = 0, _timeScale = 1;
     float _deltaTime = 0, _unscaledDeltaTime = 0;
@@ -235,20 +213,10 @@ private:
 
     std::mutex _postMutex;
     std::vector<std::function<void()>> _posted;
-    std::vector<PointerEvent> _pointerEvents;
     std::vector<KeyCode> _queuedKeys;
     std::vector<bool> _queuedPauses;
     bool _inBackground = false;
     std::set<KeyCode> _keysDown;
-    Vec2 _pointer{0, 0};
-    bool _pointerHeld = false;
-    bool _pointerToUi = false;
-    uint64_t _dragTarget = 0;
-    PointerInterceptor* _interceptor = nullptr;
-    std::function<Object*(Vec2)> _picker;
-
-    std::vector<DelayedCall> _delayed;
-    std::vector<RunningRoutine> _routines;
 
     std::map<std::type_index, std::unique_ptr<WorldSystem>> _systems;
     std::vector<WorldSystem*> _systemOrder;

@@ -215,7 +215,7 @@ void GameController::GameClear() {
     _canPlay = false;
     int s = Stage();
     if (s < REPORT_EVERY_CLEAR_BELOW || s % REPORT_CLEAR_EVERY == 0)
-        NativeController::Instance()->ReportEvent("CLEAR_LEVEL_" + std::to_string(s));
+        NativeController::Instance()->ReportEvent(native_manager::CLEAR_LEVEL_EVENT + std::to_string(s));
     // One save holds the next stage, the best result and the reward still to pay: quitting on the
     // clear panel then loses nothing, and the flight after Next pays the reward out of what is owed.
     UserData::SaveClear(s + 1, s + 1, static_cast<int>(MoveList.size()), NextButton::LEVEL_REWARD);

@@ -21,8 +21,8 @@ std::string& Share() {
     static std::string url = GameSettings::DEFAULT_SHARE_URL;
     return url;
 }
-eng::PluginRestraint& Restraints() {
-    static eng::PluginRestraint restraint;
+game::PluginRestraint& Restraints() {
+    static game::PluginRestraint restraint;
     return restraint;
 }
 
@@ -100,10 +100,10 @@ bool GameSettings::SetShareUrl(const std::string& url) {
     return true;
 }
 
-const eng::PluginRestraint& GameSettings::Restraint() {
+const game::PluginRestraint& GameSettings::Restraint() {
     return Restraints();
 }
-eng::PluginRestraint& GameSettings::MutableRestraint() {
+game::PluginRestraint& GameSettings::MutableRestraint() {
     return Restraints();
 }
 
@@ -124,7 +124,7 @@ bool GameSettings::LoadFile(const std::string& path) {
     if (auto it = json.find("shareUrl"); it != json.end())
         ok &= it->is_string() && SetShareUrl(it->get<std::string>());
 
-    eng::PluginRestraint& r = Restraints();
+    game::PluginRestraint& r = Restraints();
     auto whole = [](double value) { return static_cast<int>(std::lround(value)); };
     if (auto v = NumberSetting(json, INTERSTITIAL_FIRST_LEVEL_KEY, ok)) r.InterstitialFirstLevel = whole(*v);
     if (auto v = NumberSetting(json, INTERSTITIAL_GAP_SECONDS_KEY, ok)) r.InterstitialGapSeconds = *v;
@@ -139,7 +139,7 @@ bool GameSettings::LoadFile(const std::string& path) {
 void GameSettings::ResetToDefaults() {
     Privacy().clear();
     Share() = DEFAULT_SHARE_URL;
-    Restraints() = eng::PluginRestraint();
+    Restraints() = game::PluginRestraint();
 }
 
 }  // namespace game

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/bridge/PluginRestraint.h"
+#include "game/services/PluginRestraint.h"
 
 namespace game {
 
@@ -23,8 +23,8 @@ public:
     static bool SetPrivacyUrl(const std::string& url);
     static bool SetShareUrl(const std::string& url);
 
-    static const eng::PluginRestraint& Restraint();
-    static eng::PluginRestraint& MutableRestraint();
+    static const game::PluginRestraint& Restraint();
+    static game::PluginRestraint& MutableRestraint();
 
     // A JSON object with any of "privacyUrl", "shareUrl" and the restraint keys below; bad files
     // and values are logged and skipped.

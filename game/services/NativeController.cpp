@@ -9,7 +9,7 @@ void NativeController::Awake() {
     _isCopy = KeepFirstPersistent();
     // Set again by a copy that has just removed itself, as by the first.
     GetWorld().SetTargetFrameRate(TARGET_FRAME_RATE);
-    eng::MessageReceivers::Register(GetObject(), "OnVideoCompleteNative",
+    eng::MessageReceivers::Register(GetObject(), native_manager::VIDEO_COMPLETE_MESSAGE,
                                     [this](const std::string& result) { OnVideoCompleteNative(result); });
 }
 
@@ -20,37 +20,37 @@ void NativeController::Start() {
 }
 
 void NativeController::ReportEvent(const std::string& message) {
-    _androidPlugin.Call("ReportEvent", message);
+    _androidPlugin.Call(native_manager::REPORT_EVENT, message);
 }
 void NativeController::HideBannerAds() {
-    _androidPlugin.Call("HideBannerAds");
+    _androidPlugin.Call(native_manager::HIDE_BANNER_ADS);
 }
 void NativeController::ShowBannerAds() {
-    _androidPlugin.Call("ShowBannerAds");
+    _androidPlugin.Call(native_manager::SHOW_BANNER_ADS);
 }
 void NativeController::ShowIntersititalAds() {
-    _androidPlugin.Call("ShowInterstitialAds");
+    _androidPlugin.Call(native_manager::SHOW_INTERSTITIAL_ADS);
 }
 
 bool NativeController::CanShowVideo() {
-    return eng::Bridge::Of(GetWorld()).CallStaticBool(PLUGIN_CLASS, "CanShowVideoAds");
+    return eng::Bridge::Of(GetWorld()).CallStaticBool(PLUGIN_CLASS, native_manager::CAN_SHOW_VIDEO_ADS);
 }
 
 void NativeController::ShowVideoAds() {
     eng::Application* app = GetWorld().App();
     if (app && app->IsEditor()) {
-        OnVideoCompleteNative("true");
+        OnVideoCompleteNative(native_manager::VIDEO_WATCHED);
         return;
     }
-    _androidPlugin.Call("ShowVideoAds");
+    _androidPlugin.Call(native_manager::SHOW_VIDEO_ADS);
 }
 
 void NativeController::ShowRatePopup() {
-    _androidPlugin.Call("ShowRatePopup");
+    _androidPlugin.Call(native_manager::SHOW_RATE_POPUP);
 }
 
 void NativeController::OnVideoCompleteNative(const std::string& result) {
-    if (result == "true") {
+    if (result == native_manager::VIDEO_WATCHED) {
         OnVideoComplete.Raise();
         return;
     }

@@ -6,15 +6,16 @@
 
 #include "engine/bridge/Bridge.h"
 #include "engine/core/Event.h"
+#include "game/services/NativeManager.h"
 #include "game/shell/Singleton.h"
 
 namespace game {
 
 class NativeController : public Singleton<NativeController> {
 public:
-    static constexpr const char* PLUGIN_CLASS = "com.telvor.Shuntling.NativeManager";
+    static constexpr const char* PLUGIN_CLASS = native_manager::CLASS_NAME;
     // The scene object the plug-in addresses its messages to.
-    static constexpr const char* OBJECT_NAME = "NativeController";
+    static constexpr const char* OBJECT_NAME = native_manager::DEFAULT_RECEIVER;
     static constexpr int TARGET_FRAME_RATE = 60;
 
     static inline eng::Event<> OnVideoComplete;

@@ -8,13 +8,9 @@
 
 #include <cerrno>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
-#include "engine/bridge/Bridge.h"
-#include "engine/bridge/DesktopNativeManager.h"
-#include "engine/core/Log.h"
 #include "tests/bridge/BridgeFixture.h"
 
 namespace {
@@ -65,23 +61,6 @@ TEST_F(LineFileTest, ALineCutShortBeforeGetsTheNextOneOnAFreshLine) {
     std::string error;
     ASSERT_TRUE(eng::AppendWholeLine(File(), "{\"event\":\"two\"}\n", error));
     EXPECT_EQ(ReadAll(File()), "{\"event\":\"one\"}\n{\"even\n{\"event\":\"two\"}\n");
-}
-
-TEST_F(LineFileTest, TheDesktopPluginsEventsSurviveAFullDisk) {
-    auto manager = eng::DesktopNativeManager::Install(eng::Bridge::Of(GetWorld()).Registry(), Platform());
-    eng::JavaObject plugin = eng::Bridge::Of(GetWorld()).New(eng::native_manager::CLASS_NAME);
-    plugin.Call(eng::native_manager::REPORT_EVENT, "CLEAR_LEVEL_0");
-    manager->SetAnalyticsWrite(TinyDisk{10});
-    eng::LogCapture log;
-    plugin.Call(eng::native_manager::REPORT_EVENT, "CLEAR_LEVEL_1");
-    EXPECT_TRUE(log.Contains("CLEAR_LEVEL_1' not written"));
-    manager->SetAnalyticsWrite({});  // room again
-    plugin.Call(eng::native_manager::REPORT_EVENT, "CLEAR_LEVEL_2");
-
-    std::ifstream in(manager->AnalyticsPath());
-    std::vector<std::string> events;
-    for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line)["event"]);
-    EXPECT_EQ(events, (std::vector<std::string>{"CLEAR_LEVEL_0", "CLEAR_LEVEL_2"}));
 }
 
 }  // namespace

@@ -53,6 +53,32 @@ TEST(Assets, TheDataIsLookedForOnlyWhereTheBuildOrTheInstallPutIt) {
     }
 }
 
+TEST(Assets, AnInstallFolderCountsOnlyWhenItHoldsTheMarkerTheAppGives) {
+    test_support::TempFolder folder("shuntling-assets");
+    const fs::path top = folder.Path();
+    const std::string exe = (top / "prefix" / "bin" / "app").string();
+    const fs::path installed = top / "prefix" / "share" / "app";
+    fs::create_directories(installed / "Data");
+    const std::string source = (top / "source").string();
+    const std::string marker = "Data/First.json";
+
+    struct Case {
+        const char* Name;
+        std::string Marker;
+        std::string Expected;
+    };
+    const Case before[] = {
+        {"no marker: the folder is enough", "", installed.string()},
+        {"the marker is missing", marker, source},
+    };
+    for (const Case& c : before) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(eng::Assets::ChooseRoot(nullptr, exe, "../share/app", source, c.Marker).Root, c.Expected);
+    }
+    std::ofstream(installed / marker) << "{}";
+    EXPECT_EQ(eng::Assets::ChooseRoot(nullptr, exe, "../share/app", source, marker).Root, installed.string());
+}
+
 TEST(Assets, AFileOverTheSizeGivenIsRefusedUnread) {
     test_support::TempFolder folder("shuntling-assets");
     const std::string previous = eng::Assets::Root();

@@ -9,12 +9,12 @@
 #include "app/GameApp.h"
 #include "app/PointerDriver.h"
 #include "engine/bridge/HeadlessDialogService.h"
-#include "engine/bridge/RecordingPlugin.h"
 #include "engine/core/Camera.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/board/Block.h"
 #include "game/board/GameController.h"
 #include "game/progress/UserData.h"
+#include "game/services/RecordingPlugin.h"
 #include "game/shell/UIController.h"
 
 namespace game {
@@ -93,7 +93,7 @@ protected:
     Block* BlockOf(int i) { return Entry(i)->GetComponent<Block>(); }
     eng::Vec3 Pos(int i) { return Entry(i)->Position(); }
     PointerDriver& Pointer() { return *_pointer; }
-    eng::RecordingPlugin& Plugin() { return *_app->Recorder(); }
+    game::RecordingPlugin& Plugin() { return *_app->Recorder(); }
     eng::HeadlessDialogService& Dialogs() { return *_app->HeadlessDialogs(); }
     GameApp& App() { return *_app; }
 

@@ -2,7 +2,7 @@
 // after a level, the rating prompt.
 
 #include "GameFixtureHelpers.h"
-#include "engine/bridge/DesktopNativeManager.h"
+#include "game/services/DesktopNativeManager.h"
 #include "tests/support/TempFolder.h"
 
 namespace game {
@@ -11,7 +11,7 @@ namespace {
 class DesktopOverlays : public GameFixture {
 protected:
     void SetUp() override { Restart(false); }
-    eng::DesktopNativeManager& Manager() { return *App().DesktopPlugin(); }
+    game::DesktopNativeManager& Manager() { return *App().DesktopPlugin(); }
     bool PanelShown() { return World().Find("PluginPanel")->ActiveSelf(); }
     void StartSkip(int stage) {
         StartAt(stage);
@@ -38,16 +38,16 @@ TEST_F(DesktopOverlays, TheRatingPromptWaitsForLevelTenAndOffersThreeAnswers) {
     Restart(false, folder.Path().string());
     StartAt(0);
     ClearShownLevel();
-    EXPECT_EQ(Manager().Showing(), eng::DesktopNativeManager::Overlay::None)
+    EXPECT_EQ(Manager().Showing(), game::DesktopNativeManager::Overlay::None)
         << "level 1: the panel stays free";
     ASSERT_TRUE(Pointer().Click("NextButton"));
     Seconds(2.5);
-    EXPECT_EQ(Manager().Showing(), eng::DesktopNativeManager::Overlay::None) << "no advert after level 1";
+    EXPECT_EQ(Manager().Showing(), game::DesktopNativeManager::Overlay::None) << "no advert after level 1";
 
     Restart(false, folder.Path().string());
     StartAt(9);
     ClearShownLevel();
-    ASSERT_EQ(Manager().Showing(), eng::DesktopNativeManager::Overlay::RatePrompt) << "level 10";
+    ASSERT_EQ(Manager().Showing(), game::DesktopNativeManager::Overlay::RatePrompt) << "level 10";
     EXPECT_TRUE(Shown("OverlayRateButton"));
     EXPECT_TRUE(Shown("OverlayNoThanksButton"));
     EXPECT_TRUE(Shown("OverlayLaterButton"));
@@ -58,12 +58,12 @@ TEST_F(DesktopOverlays, TheRatingPromptWaitsForLevelTenAndOffersThreeAnswers) {
     Restart(false, folder.Path().string());  // "No Thanks !" holds in the next run too
     StartAt(10);
     ClearShownLevel();
-    EXPECT_EQ(Manager().Showing(), eng::DesktopNativeManager::Overlay::None);
+    EXPECT_EQ(Manager().Showing(), game::DesktopNativeManager::Overlay::None);
 }
 
 TEST_F(DesktopOverlays, AVideoWatchedToTheEndSkipsTheLevel) {
     StartSkip(3);
-    ASSERT_EQ(Manager().Showing(), eng::DesktopNativeManager::Overlay::Video);
+    ASSERT_EQ(Manager().Showing(), game::DesktopNativeManager::Overlay::Video);
     EXPECT_TRUE(PanelShown());
     Seconds(Manager().VideoSeconds() + 0.2);
     UntilPlay();
@@ -75,7 +75,7 @@ TEST_F(DesktopOverlays, AVideoClosedEarlyPaysNothing) {
     StartSkip(3);
     ASSERT_TRUE(Pointer().Click("OverlayCloseButton"));
     Frames(2);
-    EXPECT_EQ(Manager().Showing(), eng::DesktopNativeManager::Overlay::None);
+    EXPECT_EQ(Manager().Showing(), game::DesktopNativeManager::Overlay::None);
     EXPECT_FALSE(PanelShown());
     Seconds(1.0);
     EXPECT_EQ(UserData::GetCurrentStage(), 3);

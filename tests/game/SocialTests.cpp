@@ -220,7 +220,7 @@ TEST(GameSettingsTest, TheRestraintFiguresComeFromTheSettingsFile) {
         "interstitialAfterVideoSeconds": 10.5, "rateFirstLevel": 3, "ratePromptsPerRun": 2,
         "rateLaterClears": 5})";
     ASSERT_TRUE(GameSettings::LoadFile(path));
-    const eng::PluginRestraint& r = GameSettings::Restraint();
+    const game::PluginRestraint& r = GameSettings::Restraint();
     EXPECT_EQ(r.InterstitialFirstLevel, 2);
     EXPECT_DOUBLE_EQ(r.InterstitialGapSeconds, 60.0);
     EXPECT_DOUBLE_EQ(r.InterstitialAfterVideoSeconds, 10.5);
@@ -240,8 +240,8 @@ TEST(GameSettingsTest, TheRestraintFiguresComeFromTheSettingsFile) {
     EXPECT_EQ(r.InterstitialFirstLevel, 7);
 
     GameSettings::ResetToDefaults();
-    EXPECT_EQ(r.InterstitialFirstLevel, eng::PluginRestraint::INTERSTITIAL_FIRST_LEVEL);
-    EXPECT_EQ(r.RateLaterClears, eng::PluginRestraint::RATE_LATER_CLEARS);
+    EXPECT_EQ(r.InterstitialFirstLevel, game::PluginRestraint::INTERSTITIAL_FIRST_LEVEL);
+    EXPECT_EQ(r.RateLaterClears, game::PluginRestraint::RATE_LATER_CLEARS);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/HeadlessAudioBackend.h"
 #include "engine/bridge/Bridge.h"
-#include "engine/bridge/RecordingPlugin.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -27,6 +26,7 @@
 #include "game/board/GameData.h"
 #include "game/progress/UserData.h"
 #include "game/services/NativeController.h"
+#include "game/services/RecordingPlugin.h"
 #include "game/shell/ButtonAssisstant.h"
 
 namespace progress_test {
@@ -84,8 +84,8 @@ protected:
         game::GameData::DailyRewardValue = 0;
         eng::Random::Seed(12345u);
         eng::Audio(World);  // the recording backend, the default
-        Plugin = eng::RecordingPlugin::Install(eng::Bridge::Of(World).Registry(),
-                                               game::NativeController::PLUGIN_CLASS);
+        Plugin = game::RecordingPlugin::Install(eng::Bridge::Of(World).Registry(),
+                                                game::NativeController::PLUGIN_CLASS);
         World.RegisterScene("Game", [](eng::World&) {});
     }
     ~ProgressTest() override {
@@ -171,7 +171,7 @@ protected:
     eng::HeadlessPlatform Platform;
     eng::World World;
     eng::MemoryPreferenceStore Store;
-    std::shared_ptr<eng::RecordingPlugin> Plugin;
+    std::shared_ptr<game::RecordingPlugin> Plugin;
     eng::LogCapture Log;
 
 private:

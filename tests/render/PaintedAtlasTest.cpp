@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/gl/Icons.h"
 #include "engine/render/gl/PaintedAtlas.h"
+#include "scenes/GameSprites.h"
 
 namespace {
 
@@ -15,7 +18,11 @@ using eng::PaintedSprite;
 
 class PaintedAtlasTest : public ::testing::Test {
 protected:
-    void SetUp() override { _atlas.Build(); }
+    // The atlas as the game has it: the renderer's own sprites and the game's.
+    void SetUp() override {
+        game::RegisterGameSprites();
+        _atlas.Build();
+    }
     PaintedAtlas _atlas;
 };
 
@@ -117,6 +124,26 @@ TEST_F(PaintedAtlasTest, AddedSpritesAndAliasesAreFound) {
     EXPECT_EQ(_atlas.Find("Speck")->X, _atlas.Find("Dot")->X);
     const PaintedSprite& dot = _atlas.Get("Dot");
     EXPECT_NEAR(_atlas.PixelAt(dot.X + 1, dot.Y + 1).r, 0.5f, 0.01f);
+}
+
+TEST(SpriteArtRegistry, AppArtIsPaintedByEveryBuildAndANameAddedAgainIsReplaced) {
+    const char* name = "RegistrySwatch";
+    auto shade = [](float level) { return [level](float, float) { return eng::SpritePaint{level, 1.0f}; }; };
+    eng::SpriteArtRegistry::Add(name, 4, 4, shade(0.25f));
+    PaintedAtlas atlas;
+    atlas.Build();
+    const PaintedSprite* swatch = atlas.Find(name);
+    ASSERT_NE(swatch, nullptr);
+    EXPECT_NEAR(atlas.PixelAt(swatch->X + 1, swatch->Y + 1).r, 0.25f, 0.01f);
+
+    eng::SpriteArtRegistry::Add(name, 4, 4, shade(0.75f));
+    atlas.Build();
+    swatch = atlas.Find(name);
+    ASSERT_NE(swatch, nullptr);
+    EXPECT_NEAR(atlas.PixelAt(swatch->X + 1, swatch->Y + 1).r, 0.75f, 0.01f);
+    const std::vector<std::string> names = atlas.Names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 1);
+    EXPECT_NE(atlas.Find("RoundedRect"), nullptr) << "the renderer's own sprites stay";
 }
 
 TEST(Icons, EveryIconTheUiNeedsHasAGlyph) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -10,25 +11,11 @@ namespace {
 
 constexpr int PADDING = 2;  // transparent gap between sprites so filtering never bleeds
 
-float Saturate(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
-}
-float SmoothStep(float a, float b, float x) {
-    float t = Saturate((x - a) / (b - a));
-    return t * t * (3 - 2 * t);
-}
-// Pixel coverage of a shape from its signed distance (negative inside), one pixel of smoothing.
-float Coverage(float d) {
-    return Saturate(0.5f - d);
-}
-float RoundRect(float x, float y, float cx, float cy, float hw, float hh, float r) {
-    float qx = std::abs(x - cx) - hw + r, qy = std::abs(y - cy) - hh + r;
-    float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
-    return outside + std::min(std::max(qx, qy), 0.0f) - r;
-}
-float Circle(float x, float y, float cx, float cy, float r) {
-    return std::hypot(x - cx, y - cy) - r;
-}
+using paint::Circle;
+using paint::Coverage;
+using paint::RoundRect;
+using paint::Saturate;
+using paint::SmoothStep;
 
 // Heart with its point at the origin and lobes up to y ~ 1.1, in units of its width.
 float Heart(float x, float y) {
@@ -126,21 +113,6 @@ void PaintedAtlas::Build() {
         },
         Vec4(52));
 
-    // A slot in a grid of choices: a light card on a short lip; the selected one wears a dark frame.
-    for (bool selected : {false, true}) {
-        Add(
-            selected ? "SkinItemSelected" : "SkinItem", 128, 128,
-            [selected](float x, float y) {
-                float body = RoundRect(x, y, 64, 64, 63, 63, 30);
-                float face = RoundRect(x, y, 64, 61, 63, 60, 30);
-                float shade = 0.97f - 0.07f * SmoothStep(0, 128, y);
-                shade = shade * Coverage(face) + 0.78f * (1 - Coverage(face));
-                if (selected) shade -= 0.5f * Coverage(std::abs(body + 6.5f) - 4.0f);
-                return P{shade, Coverage(body)};
-            },
-            Vec4(40, 40, 40, 44));
-    }
-
     Add(
         "Pill", 128, 64,
         [](float x, float y) {
@@ -186,14 +158,6 @@ void PaintedAtlas::Build() {
         return P{1, Coverage(RoundRect(x, y, 16, 10, 15, 9, 4))};
     });
 
-    // A coin: darker rim, bright face, a thin inner ring.
-    Add("Coin", 128, 128, [](float x, float y) {
-        float d = Circle(x, y, 64, 64, 62);
-        float shade = 1.0f;
-        shade -= 0.22f * SmoothStep(-11, -9, d);
-        shade -= 0.12f * Coverage(std::abs(Circle(x, y, 64, 64, 42)) - 2.5f);
-        return P{shade, Coverage(d)};
-    });
     // A cut gem: bright table, lighter crown sides, two-tone pavilion.
     Add("Gem", 128, 128, [](float x, float y) {
         static const std::vector<Vec2> outline = {{34, 22}, {94, 22}, {120, 50}, {64, 114}, {8, 50}};
@@ -211,6 +175,10 @@ void PaintedAtlas::Build() {
     });
     Add("GradientV", 8, 128, [](float, float y) { return P{1.0f - 0.28f * SmoothStep(0, 128, y), 1}; });
     Add("Fade", 8, 128, [](float, float y) { return P{1, 1.0f - SmoothStep(0, 128, y)}; });
+
+    // The app's own art, after the built-in sprites.
+    for (const SpriteArt& art : SpriteArtRegistry::All())
+        Add(art.Name, art.Width, art.Height, art.Painter, art.Border);
 
     Alias("ToggleOn", "Button");
     Alias("Square", "White");

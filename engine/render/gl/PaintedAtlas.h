@@ -1,14 +1,15 @@
 #pragma once
-// The UI's sprite art, painted in code into one RGBA image at start-up and looked up by name, so the
-// game ships no image files. Sprites are white with soft built-in shading: the tint gives the colour.
+// The UI's sprite art, painted in code into one RGBA image at start-up and looked up by name, so
+// nothing ships as image files. Sprites are white with soft built-in shading: the tint gives the colour.
+// An app adds art of its own through SpriteArtRegistry before the renderer starts.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/SpriteArt.h"
 
 namespace eng {
 
@@ -29,7 +30,7 @@ public:
     // The sprite drawn for a name nobody painted.
     static constexpr const char* FALLBACK = "RoundedRect";
 
-    // Paints every built-in sprite; safe to call again (starts over).
+    // Paints every built-in sprite, then those of SpriteArtRegistry; safe to call again (starts over).
     void Build();
 
     const PaintedSprite* Find(const std::string& name) const;
@@ -45,13 +46,8 @@ public:
     // Frees the image once it lives in a texture; the sprites' places stay known.
     void ReleasePixels();
 
-    // Shading of one sprite pixel: straight (not premultiplied) colour and coverage.
-    struct Paint {
-        float Shade = 1.0f;  // grey level, multiplied by the tint
-        float Alpha = 0.0f;
-    };
-    // Called with the pixel centre, in pixels from the sprite's top-left corner.
-    using Painter = std::function<Paint(float x, float y)>;
+    using Paint = SpritePaint;
+    using Painter = SpritePainter;
     // Paints a sprite of w x h pixels into the next free place; border as in PaintedSprite.
     void Add(const std::string& name, int w, int h, Painter painter, Vec4 border = Vec4(0.0f));
     void Alias(const std::string& alias, const std::string& name);

@@ -136,10 +136,10 @@ void BuildUi(World& world) {
     Color ink{0.30f, 0.27f, 0.42f, 1};
     Object* caption = sprite("Caption", "Pill", {0, 560}, {300, 84}, {1, 1, 1, 0.92f}, 1, true);
     label(caption, "Level 12", 44, ink, "DejaVuSans-Bold", {300, 84});
-    Object* coins = sprite("Coins", "Pill", {250, 560}, {190, 70}, {1, 1, 1, 0.92f}, 1, true);
+    Object* counter = sprite("Counter", "Pill", {250, 560}, {190, 70}, {1, 1, 1, 0.92f}, 1, true);
     Object* gem = sprite("Gem", "Gem", {-60, 0}, {54, 54}, {0.45f, 0.8f, 1.0f, 1}, 2, false);
-    gem->SetParent(coins, false);
-    label(coins, "1250", 36, ink, "DejaVuSans-Bold", {100, 70})->SetLocalPosition({25, 0, 0});
+    gem->SetParent(counter, false);
+    label(counter, "1250", 36, ink, "DejaVuSans-Bold", {100, 70})->SetLocalPosition({25, 0, 0});
     Object* home = sprite("Home", "Circle", {-300, 560}, {96, 96}, {1, 1, 1, 0.92f}, 1, false);
     label(home, "home", 46, ink, UILabel::ICON_FONT, {96, 96});
 
@@ -207,11 +207,11 @@ void BuildDemoScene(World& world) {
     Object* leftPet = AddPet(world, boards, {7.5f, TILE_TOP + h, 2}, {1.0f, 0.78f, 0.5f, 1});
     AddPet(world, boards, {15.5f, TILE_TOP + h, 4}, {0.75f, 0.75f, 0.82f, 1});
 
-    // A gold coin turning above an empty cell; its blob shows a lifted piece.
-    Object* coin = world.CreateObject("Coin", boards);
-    coin->SetLocalPosition({13.0f, 1.4f, 2.5f});
-    coin->AddComponent<Spinner>();
-    MeshRenderer* face = AddMesh(world, coin, "Face", MeshShape::Cylinder, {0, 0, 0}, {0.8f, 0.14f, 0.8f},
+    // A gold token turning above an empty cell; its blob shows a lifted piece.
+    Object* token = world.CreateObject("Token", boards);
+    token->SetLocalPosition({13.0f, 1.4f, 2.5f});
+    token->AddComponent<Spinner>();
+    MeshRenderer* face = AddMesh(world, token, "Face", MeshShape::Cylinder, {0, 0, 0}, {0.8f, 0.14f, 0.8f},
                                  {1.0f, 0.8f, 0.3f, 1});
     face->Rotation = glm::angleAxis(glm::radians(70.0f), Vec3(1, 0, 0));
     face->Shininess = 0.85f;

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/bridge/NativeManager.h"
 #include "engine/bridge/Plugin.h"
+#include "game/services/NativeManager.h"
 
 namespace eng {
-
 class PluginRegistry;
+}  // namespace eng
+
+namespace game {
 
 struct PluginCall {
     std::string Call;
@@ -24,13 +26,13 @@ struct PluginCall {
 
 // Every instance it makes records into the one shared log, in call order, static calls included.
 // Any method name is accepted, so tests see exactly what the game asked for.
-class RecordingPlugin : public PluginClass, public std::enable_shared_from_this<RecordingPlugin> {
+class RecordingPlugin : public eng::PluginClass, public std::enable_shared_from_this<RecordingPlugin> {
 public:
     explicit RecordingPlugin(std::string receiverObject = native_manager::DEFAULT_RECEIVER);
 
     // Registers a new recorder under the plug-in's class name (or another) and returns it.
     static std::shared_ptr<RecordingPlugin> Install(
-        PluginRegistry& registry, const std::string& className = native_manager::CLASS_NAME);
+        eng::PluginRegistry& registry, const std::string& className = native_manager::CLASS_NAME);
 
     std::vector<PluginCall> Calls() const;
     size_t CallCount(const std::string& call) const;
@@ -53,11 +55,11 @@ public:
     const std::string& ReceiverObject() const { return _receiverObject; }
 
     // PluginClass.
-    std::shared_ptr<PluginObject> New(std::shared_ptr<PluginContext> context) override;
+    std::shared_ptr<eng::PluginObject> New(std::shared_ptr<eng::PluginContext> context) override;
     std::optional<bool> CallStaticBool(const std::string& method) override;
 
     // What an instance's call does.
-    bool InstanceCall(const std::shared_ptr<PluginContext>& context, const std::string& method,
+    bool InstanceCall(const std::shared_ptr<eng::PluginContext>& context, const std::string& method,
                       const std::vector<std::string>& args);
 
 private:
@@ -67,8 +69,8 @@ private:
     int _instances = 0;
     bool _videoReady = true;
     bool _videoInProgress = false;
-    std::shared_ptr<PluginContext> _videoContext;  // of the instance that started the video
-    std::shared_ptr<PluginContext> _lastContext;
+    std::shared_ptr<eng::PluginContext> _videoContext;  // of the instance that started the video
+    std::shared_ptr<eng::PluginContext> _lastContext;
 };
 
-}  // namespace eng
+}  // namespace game

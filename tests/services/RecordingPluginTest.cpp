@@ -1,6 +1,6 @@
 // The recording plug-in: every call in order, scripted readiness, and the video report on command.
 
-#include "engine/bridge/RecordingPlugin.h"
+#include "game/services/RecordingPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@ namespace {
 
 using eng::Bridge;
 using eng::JavaObject;
-using eng::PluginCall;
-using eng::RecordingPlugin;
-namespace nm = eng::native_manager;
+using game::PluginCall;
+using game::RecordingPlugin;
+namespace nm = game::native_manager;
 
 class RecordingPluginTest : public bridge_support::BridgeTest {
 protected:

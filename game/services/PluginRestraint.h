@@ -3,7 +3,7 @@
 // every level and for a rating at every clear, and the plug-in decides, as a phone's ad network and
 // review prompt do.
 
-namespace eng {
+namespace game {
 
 struct PluginRestraint {
     // No advert until the player has cleared this level.
@@ -26,4 +26,4 @@ struct PluginRestraint {
     int RateLaterClears = RATE_LATER_CLEARS;
 };
 
-}  // namespace eng
+}  // namespace game

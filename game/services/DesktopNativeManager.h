@@ -10,18 +10,21 @@
 #include <vector>
 
 #include "engine/bridge/LineFile.h"
-#include "engine/bridge/NativeManager.h"
 #include "engine/bridge/Plugin.h"
-#include "engine/bridge/PluginRestraint.h"
+#include "game/services/NativeManager.h"
+#include "game/services/PluginRestraint.h"
 
 namespace eng {
-
 class Application;
 class PluginRegistry;
+}  // namespace eng
+
+namespace game {
 
 // All of it runs on the main thread. The overlay state is drawn and driven by the UI; the only effect on
 // the game is the video report, sent as a message.
-class DesktopNativeManager : public PluginClass, public std::enable_shared_from_this<DesktopNativeManager> {
+class DesktopNativeManager : public eng::PluginClass,
+                             public std::enable_shared_from_this<DesktopNativeManager> {
 public:
     static constexpr const char* ANALYTICS_FILE = "analytics.jsonl";
     // What the plug-in remembers between runs: the level reached, and the player's rating answers.
@@ -39,11 +42,12 @@ public:
     static std::string InterstitialVeto(const PluginRestraint& restraint, int clearedLevel,
                                         std::optional<double> sinceAdvert, std::optional<double> sinceVideo);
 
-    explicit DesktopNativeManager(Application& app,
+    explicit DesktopNativeManager(eng::Application& app,
                                   std::string receiverObject = native_manager::DEFAULT_RECEIVER);
 
     // Registers a new manager under the plug-in's class name and returns it.
-    static std::shared_ptr<DesktopNativeManager> Install(PluginRegistry& registry, Application& app);
+    static std::shared_ptr<DesktopNativeManager> Install(eng::PluginRegistry& registry,
+                                                         eng::Application& app);
 
     // What is showing. One overlay at a time: a new request replaces the one showing, except that a video
     // runs to its end or until it is closed.
@@ -62,7 +66,7 @@ public:
     // Off also keeps the plug-in's memory (STATE_FILE) in the process.
     void SetAnalyticsWritten(bool written) { _analyticsWritten = written; }
     // The system call that appends analytics lines (tests put in a full disk).
-    void SetAnalyticsWrite(WriteCall write) { _write = std::move(write); }
+    void SetAnalyticsWrite(eng::WriteCall write) { _write = std::move(write); }
 
     const PluginRestraint& Restraint() const { return _restraint; }
     void SetRestraint(const PluginRestraint& restraint) { _restraint = restraint; }
@@ -82,12 +86,12 @@ public:
     bool AnswerRate(RateAnswer answer);
 
     // PluginClass.
-    std::shared_ptr<PluginObject> New(std::shared_ptr<PluginContext> context) override;
+    std::shared_ptr<eng::PluginObject> New(std::shared_ptr<eng::PluginContext> context) override;
     std::optional<bool> CallStaticBool(const std::string& method) override;
     void OnFrame(double unscaledSeconds) override;
 
     // What an instance's call does.
-    bool InstanceCall(const std::shared_ptr<PluginContext>& context, const std::string& method,
+    bool InstanceCall(const std::shared_ptr<eng::PluginContext>& context, const std::string& method,
                       const std::vector<std::string>& args);
 
 private:
@@ -104,7 +108,7 @@ private:
     void LoadState();
     void SaveState();
 
-    Application& _app;
+    eng::Application& _app;
     std::string _receiverObject;
     Overlay _showing = Overlay::None;
     double _videoSeconds = VIDEO_SECONDS;
@@ -112,8 +116,8 @@ private:
     bool _videoReady = true;
     bool _bannerShown = false;
     bool _analyticsWritten = true;
-    std::shared_ptr<PluginContext> _videoContext;  // of the instance that asked for the video
-    WriteCall _write;
+    std::shared_ptr<eng::PluginContext> _videoContext;  // of the instance that asked for the video
+    eng::WriteCall _write;
     PluginRestraint _restraint;
     double _playSeconds = 0.0;
     std::optional<double> _advertAt;      // play seconds when the last advert came up
@@ -126,4 +130,4 @@ private:
     int _rateWaitClears = 0;     // left to wait after "Later"
 };
 
-}  // namespace eng
+}  // namespace game

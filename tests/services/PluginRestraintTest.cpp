@@ -12,18 +12,18 @@
 #include <vector>
 
 #include "engine/bridge/Bridge.h"
-#include "engine/bridge/DesktopNativeManager.h"
 #include "engine/bridge/MessageReceivers.h"
 #include "engine/core/Log.h"
+#include "game/services/DesktopNativeManager.h"
 #include "tests/bridge/BridgeFixture.h"
 
 namespace {
 
-using eng::DesktopNativeManager;
-using eng::PluginRestraint;
+using game::DesktopNativeManager;
+using game::PluginRestraint;
 using Overlay = DesktopNativeManager::Overlay;
 using Answer = DesktopNativeManager::RateAnswer;
-namespace nm = eng::native_manager;
+namespace nm = game::native_manager;
 
 TEST(InterstitialVeto, LevelTimeSinceTheLastAdvertAndSinceAVideo) {
     const std::optional<double> none;

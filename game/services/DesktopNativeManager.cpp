@@ -1,4 +1,4 @@
-#include "engine/bridge/DesktopNativeManager.h"
+#include "game/services/DesktopNativeManager.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,7 +19,15 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
-namespace eng {
+namespace game {
+
+using eng::Application;
+using eng::Log;
+using eng::PluginContext;
+using eng::PluginObject;
+using eng::PluginRegistry;
+using eng::WallClock;
+
 namespace {
 
 class ManagerObject : public PluginObject {
@@ -50,11 +58,9 @@ std::string FormatLocalTime(const WallClock& clock) {
     return text;
 }
 
-constexpr const char* CLEAR_EVENT_PREFIX = "CLEAR_LEVEL_";
-
 // The stage in a "CLEAR_LEVEL_{stage}" event, or -1 for any other event.
 int ClearedStage(const std::string& event) {
-    std::string prefix = CLEAR_EVENT_PREFIX;
+    std::string prefix = native_manager::CLEAR_LEVEL_EVENT;
     if (event.size() <= prefix.size() || event.size() > prefix.size() + 9 ||
         event.compare(0, prefix.size(), prefix))
         return -1;
@@ -177,7 +183,7 @@ bool DesktopNativeManager::AnswerRate(RateAnswer answer) {
     WriteAnalytics("rating answer", Dump({{"event", "RateAnswer"},
                                           {"answer", RateAnswerName(answer)},
                                           {"time", FormatLocalTime(_app.Now())}}));
-    if (answer == RateAnswer::Rate) OpenOwnStorePage(_app);
+    if (answer == RateAnswer::Rate) eng::OpenOwnStorePage(_app);
     return true;
 }
 
@@ -357,8 +363,8 @@ void DesktopNativeManager::WriteAnalytics(const std::string& what, const std::st
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
     std::string error;
-    if (!AppendWholeLine(path, line, error, _write))
+    if (!eng::AppendWholeLine(path, line, error, _write))
         Log::Error(what + " not written to " + path.string() + ": " + error);
 }
 
-}  // namespace eng
+}  // namespace game

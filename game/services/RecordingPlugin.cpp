@@ -1,11 +1,17 @@
-#include "engine/bridge/RecordingPlugin.h"
+#include "game/services/RecordingPlugin.h"
 
 #include <utility>
 
 #include "engine/bridge/PluginRegistry.h"
 #include "engine/core/Log.h"
 
-namespace eng {
+namespace game {
+
+using eng::Log;
+using eng::PluginContext;
+using eng::PluginObject;
+using eng::PluginRegistry;
+
 namespace {
 
 class RecordingObject : public PluginObject {
@@ -124,4 +130,4 @@ bool RecordingPlugin::InstanceCall(const std::shared_ptr<PluginContext>& context
     return true;
 }
 
-}  // namespace eng
+}  // namespace game

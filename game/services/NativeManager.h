@@ -1,7 +1,8 @@
 #pragma once
-// Names shared by the game and its platform plug-in: the class, its methods and its report.
+// Names shared by the game and its platform plug-ins: the class, its methods, its report and the
+// analytics event the desktop plug-in reads. Written here only; both sides use these.
 
-namespace eng::native_manager {
+namespace game::native_manager {
 
 constexpr const char* CLASS_NAME = "com.telvor.Shuntling.NativeManager";
 
@@ -18,7 +19,10 @@ constexpr const char* VIDEO_COMPLETE_MESSAGE = "OnVideoCompleteNative";
 constexpr const char* VIDEO_WATCHED = "true";
 constexpr const char* VIDEO_NOT_WATCHED = "false";
 
+// The analytics event of a cleared level: this prefix and the stage number ("CLEAR_LEVEL_12").
+constexpr const char* CLEAR_LEVEL_EVENT = "CLEAR_LEVEL_";
+
 // The scene object the plug-in addresses its report to, unless told another.
 constexpr const char* DEFAULT_RECEIVER = "NativeController";
 
-}  // namespace eng::native_manager
+}  // namespace game::native_manager

@@ -1,6 +1,6 @@
 // The desktop plug-in: analytics lines in the data folder, and the advert, video and rating overlays.
 
-#include "engine/bridge/DesktopNativeManager.h"
+#include "game/services/DesktopNativeManager.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,10 @@
 namespace {
 
 using eng::Bridge;
-using eng::DesktopNativeManager;
 using eng::JavaObject;
-using Overlay = eng::DesktopNativeManager::Overlay;
-namespace nm = eng::native_manager;
+using game::DesktopNativeManager;
+using Overlay = game::DesktopNativeManager::Overlay;
+namespace nm = game::native_manager;
 
 std::vector<std::string> ReadLines(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -42,8 +42,8 @@ protected:
         manager->SetRestraint(Unrestrained());
     }
 
-    static eng::PluginRestraint Unrestrained() {
-        eng::PluginRestraint none;
+    static game::PluginRestraint Unrestrained() {
+        game::PluginRestraint none;
         none.InterstitialFirstLevel = 0;
         none.InterstitialGapSeconds = 0.0;
         none.InterstitialAfterVideoSeconds = 0.0;
