@@ -14,7 +14,7 @@
 #include "game/board/GameController.h"
 #include "game/board/model/Board.h"
 #include "game/board/model/Solver.h"
-#include "game/progress/UserData.h"
+#include "game/common/UserData.h"
 #include "game/shell/UIController.h"
 
 namespace game {

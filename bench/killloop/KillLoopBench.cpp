@@ -29,9 +29,9 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/prefs/FilePreferenceStore.h"
 #include "game/board/GameController.h"
-#include "game/progress/BestResult.h"
+#include "game/common/BestResult.h"
+#include "game/common/UserData.h"
 #include "game/progress/NextButton.h"
-#include "game/progress/UserData.h"
 #include "game/shell/UIController.h"
 #include "tests/prefs/KillLoop.h"
 

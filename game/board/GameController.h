@@ -11,7 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 #include "game/board/model/LevelDataObject.h"
-#include "game/shell/Singleton.h"
+#include "game/common/Singleton.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/ui/TweenScale.h"
 #include "game/board/Block.h"
 #include "game/board/GameController.h"
-#include "game/progress/UserData.h"
+#include "game/common/UserData.h"
 #include "game/shell/UIController.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/board/GameData.h"
+#include "game/common/GameData.h"
 #include "game/progress/GemTokenFlight.h"
 #include "game/services/NativeController.h"
 #include "game/services/VideoRequest.h"

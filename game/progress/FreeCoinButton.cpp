@@ -1,6 +1,6 @@
 #include "game/progress/FreeCoinButton.h"
 
-#include "game/progress/UserData.h"
+#include "game/common/UserData.h"
 #include "game/services/NativeController.h"
 #include "game/services/VideoRequest.h"
 

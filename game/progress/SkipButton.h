@@ -1,7 +1,7 @@
 #pragma once
 // Skips the current level in return for a watched rewarded video.
 
-#include "game/shell/ButtonAssisstant.h"
+#include "game/common/ButtonAssisstant.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include "engine/bridge/Bridge.h"
 #include "engine/core/Event.h"
-#include "game/shell/Singleton.h"
+#include "game/common/Singleton.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Asks the solver for the next move from the board as it stands and shows it on the board.
 
-#include "game/shell/ButtonAssisstant.h"
+#include "game/common/ButtonAssisstant.h"
 
 namespace game {
 

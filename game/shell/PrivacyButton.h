@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/shell/ButtonAssisstant.h"
+#include "game/common/ButtonAssisstant.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // Asks for the leaderboard, which shows nothing on this platform.
 // Kept, not placed: with no leaderboard screen the game scene leaves out a button that would do nothing.
 
-#include "game/shell/ButtonAssisstant.h"
+#include "game/common/ButtonAssisstant.h"
 
 namespace game {
 

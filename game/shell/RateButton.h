@@ -1,7 +1,7 @@
 #pragma once
 // Opens the store page of the game's sister app.
 
-#include "game/shell/ButtonAssisstant.h"
+#include "game/common/ButtonAssisstant.h"
 
 namespace game {
 

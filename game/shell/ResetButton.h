@@ -1,7 +1,7 @@
 #pragma once
 // Puts the level back to its start, at most once a second.
 
-#include "game/shell/ButtonAssisstant.h"
+#include "game/common/ButtonAssisstant.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Shares the clear: a picture of the screen as the player sees it, with the share text.
 
-#include "game/shell/ButtonAssisstant.h"
+#include "game/common/ButtonAssisstant.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // A back button of the title overlay; pressing it only plays the press animation.
 // Kept, not placed: the title overlay has nothing to go back to, so the game scene leaves it out.
 
-#include "game/shell/ButtonAssisstant.h"
+#include "game/common/ButtonAssisstant.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Takes back the last move.
 
-#include "game/shell/ButtonAssisstant.h"
+#include "game/common/ButtonAssisstant.h"
 
 namespace game {
 

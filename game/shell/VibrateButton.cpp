@@ -1,6 +1,6 @@
 #include "game/shell/VibrateButton.h"
 
-#include "game/progress/UserData.h"
+#include "game/common/UserData.h"
 
 namespace game {
 

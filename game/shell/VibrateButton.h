@@ -1,7 +1,7 @@
 #pragma once
 // Switches the stored vibration setting on and off; no feedback of the game uses it yet.
 
-#include "game/shell/SettingToggle.h"
+#include "game/common/SettingToggle.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "GameFixtureHelpers.h"
-#include "game/progress/BestResult.h"
+#include "game/common/BestResult.h"
 #include "game/progress/NextButton.h"
 #include "tests/support/TempFolder.h"
 

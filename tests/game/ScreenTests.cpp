@@ -2,7 +2,7 @@
 
 #include "CustomLevels.h"
 #include "GameFixture.h"
-#include "game/board/GameData.h"
+#include "game/common/GameData.h"
 #include "game/progress/PackedDateTime.h"
 
 namespace game {

@@ -24,10 +24,10 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
 #include "game/board/GameController.h"
-#include "game/board/GameData.h"
-#include "game/progress/UserData.h"
+#include "game/common/ButtonAssisstant.h"
+#include "game/common/GameData.h"
+#include "game/common/UserData.h"
 #include "game/services/NativeController.h"
-#include "game/shell/ButtonAssisstant.h"
 
 namespace progress_test {
 

@@ -1,8 +1,8 @@
-#include "game/progress/UserData.h"
+#include "game/common/UserData.h"
 
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
-#include "game/progress/BestResult.h"
+#include "game/common/BestResult.h"
 
 #include <algorithm>
 #include <optional>

@@ -2,7 +2,7 @@
 // Base of the settings toggles: shows the stored on/off value with the on or off sprite and flips
 // it when pressed.
 
-#include "game/shell/ButtonAssisstant.h"
+#include "game/common/ButtonAssisstant.h"
 
 namespace game {
 

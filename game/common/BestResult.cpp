@@ -1,6 +1,6 @@
-#include "game/progress/BestResult.h"
+#include "game/common/BestResult.h"
 
-#include "game/progress/UserData.h"
+#include "game/common/UserData.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/shell/SettingToggle.h"
+#include "game/common/SettingToggle.h"
 
 namespace game {
 
