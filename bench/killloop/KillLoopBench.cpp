@@ -31,7 +31,7 @@
 #include "game/board/GameController.h"
 #include "game/common/BestResult.h"
 #include "game/common/UserData.h"
-#include "game/progress/NextButton.h"
+#include "game/shell/NextButton.h"
 #include "game/shell/UIController.h"
 #include "tests/prefs/KillLoop.h"
 

@@ -10,10 +10,7 @@
 #include "game/board/model/LevelRules.h"
 #include "game/common/GameData.h"
 #include "game/common/UserData.h"
-#include "game/progress/NextButton.h"
 #include "game/services/NativeController.h"
-#include "game/shell/SceneNavigator.h"
-#include "game/shell/UIController.h"
 
 namespace game {
 
@@ -125,7 +122,7 @@ void GameController::Awake() {
     _delay = static_cast<float>(_count) * PAIR_DELAY;
     GetWorld().Invoke(&GetObject(), _delay, [this] {
         _canPlay = true;
-        UIController::Instance()->ShowTitle();
+        if (Screens) Screens->ShowTitle();
     });
 }
 
@@ -200,7 +197,7 @@ void GameController::ResetGame() {
 void GameController::Skip() {
     OnSkipLevel.Raise();
     UserData::SetCurrentStage(Stage() + 1);
-    SceneNavigator::Instance()->LoadScene("Game");
+    if (Screens) Screens->LoadGameScene();
 }
 
 void GameController::CheckGameClear() {
@@ -218,8 +215,8 @@ void GameController::GameClear() {
         NativeController::Instance()->ReportEvent("CLEAR_LEVEL_" + std::to_string(s));
     // One save holds the next stage, the best result and the reward still to pay: quitting on the
     // clear panel then loses nothing, and the flight after Next pays the reward out of what is owed.
-    UserData::SaveClear(s + 1, s + 1, static_cast<int>(MoveList.size()), NextButton::LEVEL_REWARD);
-    UIController::Instance()->ShowGameClear();
+    UserData::SaveClear(s + 1, s + 1, static_cast<int>(MoveList.size()), LEVEL_REWARD);
+    if (Screens) Screens->ShowGameClear();
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "game/board/BoardScreens.h"
 #include "game/board/model/LevelDataObject.h"
 #include "game/common/Singleton.h"
 
@@ -31,11 +32,15 @@ public:
     static constexpr float UNDO_SECONDS = 0.1f;
     // A block that settled this far from where its press found it changed cells (they are a unit wide).
     static constexpr float CHANGED_CELLS_DISTANCE = 0.5f;
+    // Coins a clear earns; the clear stores them as owed and the Next button's flight pays them.
+    static constexpr int LEVEL_REWARD = 50;
     static constexpr const char* LEVEL_PATH = "Data/Level_{0}";
 
     eng::Template PlayerLeft, PlayerRight, Block2V, Block2H, Block3V, Block3H, BlockX;
     eng::Object* Root = nullptr;
     eng::Object* RootR = nullptr;
+    // The screens and navigation around the board, set by the scene builder; none in a bare board.
+    BoardScreens* Screens = nullptr;
     static inline eng::Event<> OnResetGame;
     std::vector<eng::Object*> AdditionBlockList;
     std::vector<eng::Object*> MoveList;

@@ -9,7 +9,6 @@
 #include "engine/platform/Platform.h"
 #include "game/board/Block.h"
 #include "game/board/GameController.h"
-#include "game/shell/UIController.h"
 
 namespace game {
 
@@ -34,8 +33,7 @@ bool HintMarker::Ready() {
 
 void HintMarker::Request() {
     if (!Ready() || !_controller->CanPlay()) return;
-    UIController* ui = GetWorld().FindObjectOfType<UIController>();
-    if (ui && ui->IsUnderPopup()) return;
+    if (_controller->Screens && _controller->Screens->IsUnderPopup()) return;
     _pending = true;
     // A press on the frame the boards come to rest, before this frame's hand-over.
     if (BoardStill()) Follow();

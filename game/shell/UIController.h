@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITweener.h"
+#include "game/board/BoardScreens.h"
 #include "game/common/Singleton.h"
 
 namespace game {
@@ -32,7 +33,8 @@ public:
     eng::Object* DailyReward = nullptr;
     eng::Object* Skin = nullptr;
     eng::Object* Skin3D = nullptr;
-    static inline eng::Event<> OnGameClear;
+    // The board's event under the name the screens and the sounds use.
+    static inline eng::Event<>& OnGameClear = BoardScreens::OnGameClear;
 
     bool IsUnderPopup() const;
     void ShowTitle();

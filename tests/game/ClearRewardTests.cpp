@@ -6,7 +6,7 @@
 
 #include "GameFixtureHelpers.h"
 #include "game/common/BestResult.h"
-#include "game/progress/NextButton.h"
+#include "game/shell/NextButton.h"
 #include "tests/support/TempFolder.h"
 
 namespace game {

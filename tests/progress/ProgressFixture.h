@@ -28,6 +28,7 @@
 #include "game/common/GameData.h"
 #include "game/common/UserData.h"
 #include "game/services/NativeController.h"
+#include "game/shell/ShellScreens.h"
 
 namespace progress_test {
 
@@ -155,6 +156,7 @@ protected:
         auto* controller = o->AddComponent<game::GameController>();
         controller->Root = World.CreateObject("Root");
         controller->RootR = World.CreateObject("RootR");
+        controller->Screens = &game::ShellScreens::Shared();
         o->SetActive(true);
         return controller;
     }

@@ -1,4 +1,4 @@
-#include "game/shell/ResetButton.h"
+#include "game/board/ResetButton.h"
 
 #include "engine/tween/Tween.h"
 #include "game/board/GameController.h"

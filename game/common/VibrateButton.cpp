@@ -1,4 +1,4 @@
-#include "game/shell/VibrateButton.h"
+#include "game/common/VibrateButton.h"
 
 #include "game/common/UserData.h"
 

@@ -1,12 +1,12 @@
-#include "game/shell/PlayButton.h"
+#include "game/board/UndoButton.h"
 
 #include "game/board/GameController.h"
 
 namespace game {
 
-void PlayButton::OnClickButton() {
+void UndoButton::OnClickButton() {
     ButtonAssisstant::OnClickButton();
-    GameController::Instance()->StartGame();
+    GameController::Instance()->Undo();
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/shell/PrivacyButton.h"
+#include "game/services/PrivacyButton.h"
 
 #include "engine/core/World.h"
 #include "game/services/GameSettings.h"

@@ -1,4 +1,4 @@
-#include "game/progress/FreeCoinButton.h"
+#include "game/services/FreeCoinButton.h"
 
 #include "game/common/UserData.h"
 #include "game/services/NativeController.h"

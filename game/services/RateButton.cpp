@@ -1,4 +1,4 @@
-#include "game/shell/RateButton.h"
+#include "game/services/RateButton.h"
 
 #include "game/services/SocialController.h"
 

@@ -1,13 +1,12 @@
-#include "game/shell/StartGameButton.h"
+#include "game/board/PlayButton.h"
 
 #include "game/board/GameController.h"
 
 namespace game {
 
-void StartGameButton::OnClickButton() {
+void PlayButton::OnClickButton() {
     ButtonAssisstant::OnClickButton();
     GameController::Instance()->StartGame();
-    if (eng::Object* panel = GetObject().Parent()) panel->SetActive(false);
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/shell/TitleBackButton.h"
+#include "game/common/TitleBackButton.h"
 
 namespace game {
 

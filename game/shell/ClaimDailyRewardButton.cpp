@@ -1,4 +1,4 @@
-#include "game/progress/ClaimDailyRewardButton.h"
+#include "game/shell/ClaimDailyRewardButton.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/progress/SkipButton.h"
+#include "game/board/SkipButton.h"
 
 #include "game/board/GameController.h"
 #include "game/services/VideoRequest.h"

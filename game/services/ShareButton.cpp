@@ -1,4 +1,4 @@
-#include "game/shell/ShareButton.h"
+#include "game/services/ShareButton.h"
 
 #include <filesystem>
 #include <system_error>

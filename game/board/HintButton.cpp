@@ -1,4 +1,4 @@
-#include "game/shell/HintButton.h"
+#include "game/board/HintButton.h"
 
 #include "game/board/HintMarker.h"
 

@@ -1,4 +1,4 @@
-#include "game/shell/RankingButton.h"
+#include "game/services/RankingButton.h"
 
 #include "game/services/SocialController.h"
 

@@ -5,13 +5,14 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "game/board/GameController.h"
 #include "game/common/ButtonAssisstant.h"
 
 namespace game {
 
 class NextButton : public ButtonAssisstant {
 public:
-    static constexpr int LEVEL_REWARD = 50;
+    static constexpr int LEVEL_REWARD = GameController::LEVEL_REWARD;
 
     eng::Object* Target = nullptr;
     eng::Template GemPrefab;

@@ -1,4 +1,4 @@
-#include "game/progress/NextButton.h"
+#include "game/shell/NextButton.h"
 
 #include "game/progress/GemTokenFlight.h"
 #include "game/services/NativeController.h"
