@@ -160,7 +160,7 @@ nlohmann::json GameApp::State() const {
     auto open = [](eng::Object* o) { return o && o->ActiveSelf(); };
     state["screens"] = {
         {"title", ui && open(ui->Help)},
-        {"play", ui && controller && ui->TitleShown() && controller->CanPlay() && !ui->IsUnderPopup()},
+        {"play", ui && controller && ui->PlayStarted() && controller->CanPlay() && !ui->IsUnderPopup()},
         {"clear", ui && open(ui->GameClear)},
         {"daily", ui && open(ui->DailyReward)},
         {"skin", ui && open(ui->Skin)},

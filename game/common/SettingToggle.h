@@ -13,7 +13,7 @@ public:
     void UpdateSprite();
 
     // The stored value last read; 1 means on.
-    int Muted() const { return _muted; }
+    int StoredSetting() const { return _muted; }
 
 protected:
     virtual int ReadSetting() const = 0;

@@ -54,7 +54,8 @@ public:
     void Start() override;
     void OnApplicationPause(bool paused) override;
 
-    bool TitleShown() const { return _showTitle; }
+    // The first touch of play has taken the title overlay away (it never comes back in this scene).
+    bool PlayStarted() const { return _showTitle; }
     int LastReward() const { return _reward; }
 
 private:
