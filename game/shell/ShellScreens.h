@@ -1,6 +1,6 @@
 #pragma once
-// The board's screens as the shell has them: the UI controller and the navigator of the loaded
-// scene, looked up at each call as the board used to look them up itself.
+// The board's screens as the shell has them: the UI controller and the navigator, looked up at each
+// call, so the board always reaches those of the current world and scene.
 
 #include "game/board/BoardScreens.h"
 
