@@ -18,9 +18,9 @@
 #include "engine/ui/Widget.h"
 #include "game/board/Block.h"
 #include "game/board/GameController.h"
-#include "game/board/GameData.h"
+#include "game/common/GameData.h"
+#include "game/common/UserData.h"
 #include "game/progress/ParState.h"
-#include "game/progress/UserData.h"
 #include "game/services/DesktopNativeManager.h"
 #include "game/services/GameSettings.h"
 #include "game/services/RecordingPlugin.h"
@@ -169,7 +169,7 @@ nlohmann::json GameApp::State() const {
     auto open = [](eng::Object* o) { return o && o->ActiveSelf(); };
     state["screens"] = {
         {"title", ui && open(ui->Help)},
-        {"play", ui && controller && ui->TitleShown() && controller->CanPlay() && !ui->IsUnderPopup()},
+        {"play", ui && controller && ui->PlayStarted() && controller->CanPlay() && !ui->IsUnderPopup()},
         {"clear", ui && open(ui->GameClear)},
         {"daily", ui && open(ui->DailyReward)},
         {"skin", ui && open(ui->Skin)},

@@ -6,9 +6,9 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/TweenScale.h"
+#include "game/board/HintButton.h"
 #include "game/board/HintMarker.h"
 #include "game/progress/ParTracker.h"
-#include "game/shell/HintButton.h"
 #include "game/shell/MoveCounterLabel.h"
 #include "game/shell/UIController.h"
 #include "scenes/UiKit.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/UIButton.h"
 #include "game/board/Block.h"
 #include "game/board/GameController.h"
-#include "game/progress/UserData.h"
+#include "game/common/UserData.h"
 #include "game/shell/SoundController.h"
 #include "game/shell/UIController.h"
 

@@ -28,10 +28,10 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/prefs/FilePreferenceStore.h"
 #include "game/board/GameController.h"
-#include "game/progress/BestResult.h"
-#include "game/progress/NextButton.h"
-#include "game/progress/UserData.h"
+#include "game/common/BestResult.h"
+#include "game/common/UserData.h"
 #include "game/services/RecordingPlugin.h"
+#include "game/shell/NextButton.h"
 #include "game/shell/UIController.h"
 #include "tests/prefs/KillLoop.h"
 

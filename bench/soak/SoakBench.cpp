@@ -16,7 +16,7 @@
 #include "game/board/GameController.h"
 #include "game/board/model/Board.h"
 #include "game/board/model/Solver.h"
-#include "game/progress/UserData.h"
+#include "game/common/UserData.h"
 #include "game/services/NativeController.h"
 #include "game/services/RecordingPlugin.h"
 #include "game/shell/UIController.h"

@@ -8,7 +8,6 @@
 #include "engine/tween/Tween.h"
 #include "game/board/GameController.h"
 #include "game/board/model/BoardGeometry.h"
-#include "game/shell/UIController.h"
 
 namespace game {
 
@@ -16,7 +15,8 @@ bool Block::PassesGate() const {
     if (!_canTouch && !_atGoal) return false;
     if (!GameController::Instance()->CanPlay()) return false;
     if (Type == BlockType::O) return false;
-    if (UIController::Instance()->IsUnderPopup()) return false;
+    if (BoardScreens* screens = GameController::Instance()->Screens; screens && screens->IsUnderPopup())
+        return false;
     return true;
 }
 
@@ -46,7 +46,7 @@ void Block::GetMinMax() {
 
 void Block::OnPointerDown() {
     if (!PassesGate()) return;
-    UIController::Instance()->StartGame();
+    if (BoardScreens* screens = GameController::Instance()->Screens) screens->StartGame();
     _refusedForUndo = false;
     if (_moving || !_canTouch || !GameController::Instance()->CanPlay() || Type == BlockType::O) return;
     // An undo movement still carrying a block would make its press start between cells; its release

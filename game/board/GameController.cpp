@@ -1,25 +1,18 @@
 #include "game/board/GameController.h"
 
-#include "engine/assets/Assets.h"
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tween.h"
 #include "game/board/Block.h"
 #include "game/board/EntranceAnimation.h"
-#include "game/board/GameData.h"
 #include "game/board/model/BoardGeometry.h"
-#include "game/board/model/LevelRules.h"
-#include "game/progress/NextButton.h"
-#include "game/progress/UserData.h"
+#include "game/common/GameData.h"
+#include "game/common/UserData.h"
 #include "game/services/NativeController.h"
-#include "game/shell/SceneNavigator.h"
-#include "game/shell/UIController.h"
 
 namespace game {
-
-std::string GameController::LevelPath(int stage) {
-    return "Data/Level_" + std::to_string(stage + 1);
-}
 
 const eng::Template* GameController::TemplateFor(int type) const {
     switch (static_cast<BlockDisplayType>(type)) {
@@ -41,23 +34,6 @@ const eng::Template* GameController::TemplateFor(int type) const {
     return nullptr;
 }
 
-std::optional<LevelDataObject> GameController::LoadLevel(int stage) const {
-    std::string resource = LevelPath(stage);
-    eng::AssetText text = eng::Assets::LoadText(resource, MAX_LEVEL_FILE_BYTES);
-    if (!text.Ok()) {
-        eng::Log::Error("Level " + text.Path + ": " + text.Error);
-        return std::nullopt;
-    }
-    // The same rules the level checker proves the shipped levels by; a level that breaks one is an
-    // install fault and is treated like a missing file.
-    LevelReadResult read = ReadCheckedLevel(*text.Text);
-    if (!read.Ok()) {
-        eng::Log::Error("Level " + text.Path + ": " + read.Error);
-        return std::nullopt;
-    }
-    return read.Level;
-}
-
 int GameController::Stage() const {
     return _stage >= 0 ? _stage : UserData::GetCurrentStage();
 }
@@ -69,26 +45,9 @@ void GameController::LoadData() {
     }
     if (UserData::GetCurrentStage() > LEVEL_COUNT - 1) UserData::SetCurrentStage(LOOP_STAGE);
     AdditionBlockList.clear();
-    int stage = UserData::GetCurrentStage();
-    _stage = stage;
-    _data = LoadLevel(stage);
-    if (!_data) {
-        // Go on with the next level that loads. The saved stage stays: a missing file is the
-        // install's fault, and once it is mended the player is back on their own level.
-        int next = stage;
-        for (int tries = 0; tries < LEVEL_COUNT && !_data; ++tries) {
-            next = next + 1 > LEVEL_COUNT - 1 ? LOOP_STAGE : next + 1;
-            _data = LoadLevel(next);
-        }
-        if (_data) {
-            eng::Log::Error("Level " + LevelPath(stage) + " could not be played; going on with " +
-                            LevelPath(next));
-            _stage = next;
-        } else {
-            eng::Log::Error("No level could be loaded; the board stays empty");
-            _data = LevelDataObject{};
-        }
-    }
+    LevelLoader::Setup setup = LevelLoader::Load(UserData::GetCurrentStage());
+    _stage = setup.Stage;
+    _data = std::move(setup.Data);
     for (size_t i = 0; i < _data->Type.size(); ++i) {
         const eng::Template* tmpl = TemplateFor(_data->Type[i]);
         if (!tmpl || !*tmpl) continue;
@@ -103,6 +62,16 @@ void GameController::LoadData() {
     RootR->SetLocalPosition(eng::Vec3(MIRROR_OFFSET_X, 0, 0));
 }
 
+void GameController::GrowIn(eng::Object& object, float duration, float delay) {
+    auto* grow = object.GetComponent<EntranceAnimation>();
+    if (!grow) grow = object.AddComponent<EntranceAnimation>();
+    grow->Duration = duration;
+    grow->Delay = delay;
+    // A grow-in that ran to its end switched itself off; showing the object starts this one.
+    grow->SetEnabled(true);
+    object.SetActive(true);
+}
+
 void GameController::Awake() {
     // A clear whose reward flight never finished (the game went away on the clear panel) is paid now.
     UserData::PayRewardOwed();
@@ -114,27 +83,21 @@ void GameController::Awake() {
     for (size_t i = 0; i < AdditionBlockList.size(); i += 2) {
         for (size_t j = i; j < i + 2 && j < AdditionBlockList.size(); ++j) {
             eng::Object* object = AdditionBlockList[j];
-            auto* grow = object->GetComponent<EntranceAnimation>();
-            if (!grow) grow = object->AddComponent<EntranceAnimation>();
-            grow->Duration = eng::Random::Range(GROW_MIN, GROW_MAX);
-            grow->Delay = static_cast<float>(_count) * PAIR_DELAY;
-            object->SetActive(true);
+            GrowIn(*object, eng::Random::Range(GROW_MIN, GROW_MAX), static_cast<float>(_count) * PAIR_DELAY);
         }
         _count += 2;
     }
     _delay = static_cast<float>(_count) * PAIR_DELAY;
     GetWorld().Invoke(&GetObject(), _delay, [this] {
         _canPlay = true;
-        UIController::Instance()->ShowTitle();
+        if (Screens) Screens->ShowTitle();
     });
 }
 
 void GameController::OnMoveBlock(eng::Object* t, eng::Vec3 p) {
-    PosList.push_back(p);
-    MoveList.push_back(t);
     // A tap, or a drag that a neighbour stopped at once, is kept for undo but is no move against par.
     bool changed = glm::distance(t->Position(), p) >= CHANGED_CELLS_DISTANCE;
-    _changedCells.push_back(changed);
+    MoveList.push_back({t, p, changed});
     if (changed) ++_realMoves;
 }
 
@@ -158,13 +121,12 @@ void GameController::Undo() {
     // has passed it, say).
     if (MoveList.size() <= _fixedMoves || _undoing || AnyBlockSettling()) return;
     _undoing = true;
-    size_t i = MoveList.size() - 1;
-    eng::Object* moved = MoveList[i];
-    eng::Tweens(*moved).Move(*moved, PosList[i], UNDO_SECONDS).OnComplete([this] { _undoing = false; });
-    if (_changedCells[i]) --_realMoves;
-    MoveList.erase(MoveList.begin() + static_cast<long>(i));
-    PosList.erase(PosList.begin() + static_cast<long>(i));
-    _changedCells.erase(_changedCells.begin() + static_cast<long>(i));
+    MoveRecord last = MoveList.back();
+    eng::Tweens(*last.Block).Move(*last.Block, last.From, UNDO_SECONDS).OnComplete([this] {
+        _undoing = false;
+    });
+    if (last.ChangedCells) --_realMoves;
+    MoveList.pop_back();
 }
 
 void GameController::ResetGame() {
@@ -172,8 +134,6 @@ void GameController::ResetGame() {
     _count = 0;
     _atGoal = 0;
     MoveList.clear();
-    PosList.clear();
-    _changedCells.clear();
     _realMoves = 0;
     _fixedMoves = 0;
     for (eng::Object* object : AdditionBlockList) object->SetActive(false);
@@ -186,12 +146,8 @@ void GameController::ResetGame() {
         object->SetPosition(_data->Position[i]);
         // A grow-in cut short would otherwise take its part-grown size as the target.
         if (i < _fullScale.size()) object->SetLocalScale(_fullScale[i]);
-        auto* grow = object->GetComponent<EntranceAnimation>();
-        if (!grow) grow = object->AddComponent<EntranceAnimation>();
-        grow->Duration = eng::Random::Range(RESET_GROW_MIN, RESET_GROW_MAX);
-        grow->Delay = stagger * static_cast<float>(_count);
-        grow->SetEnabled(true);
-        object->SetActive(true);
+        GrowIn(*object, eng::Random::Range(RESET_GROW_MIN, RESET_GROW_MAX),
+               stagger * static_cast<float>(_count));
     }
     RootR->SetLocalScale(eng::Vec3(-1, 1, 1));
     RootR->SetLocalPosition(eng::Vec3(MIRROR_OFFSET_X, 0, 0));
@@ -200,7 +156,7 @@ void GameController::ResetGame() {
 void GameController::Skip() {
     OnSkipLevel.Raise();
     UserData::SetCurrentStage(Stage() + 1);
-    SceneNavigator::Instance()->LoadScene("Game");
+    if (Screens) Screens->LoadGameScene();
 }
 
 void GameController::CheckGameClear() {
@@ -218,8 +174,8 @@ void GameController::GameClear() {
         NativeController::Instance()->ReportEvent(native_manager::CLEAR_LEVEL_EVENT + std::to_string(s));
     // One save holds the next stage, the best result and the reward still to pay: quitting on the
     // clear panel then loses nothing, and the flight after Next pays the reward out of what is owed.
-    UserData::SaveClear(s + 1, s + 1, static_cast<int>(MoveList.size()), NextButton::LEVEL_REWARD);
-    UIController::Instance()->ShowGameClear();
+    UserData::SaveClear(s + 1, s + 1, static_cast<int>(MoveList.size()), LEVEL_REWARD);
+    if (Screens) Screens->ShowGameClear();
 }
 
 }  // namespace game

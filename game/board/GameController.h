@@ -1,7 +1,8 @@
 #pragma once
-// The centre of the game scene: builds the level's two boards, keeps the move history, and runs
-// reset, skip and clear. The history holds every finished release; the moves that changed some block's
-// cells are counted apart for the counter against par. A pet's exit is final: undo stops at it.
+// The centre of the game scene: builds the level's two boards (from LevelLoader's setup), keeps the
+// move history, and runs reset, skip and clear. The history holds every finished release; the moves
+// that changed some block's cells are counted apart for the counter against par. A pet's exit is
+// final: undo stops at it.
 
 #include <optional>
 #include <string>
@@ -10,15 +11,17 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "game/board/BoardScreens.h"
+#include "game/board/LevelLoader.h"
 #include "game/board/model/LevelDataObject.h"
-#include "game/shell/Singleton.h"
+#include "game/common/Singleton.h"
 
 namespace game {
 
 class GameController : public Singleton<GameController> {
 public:
-    static constexpr int LEVEL_COUNT = 320;
-    static constexpr int LOOP_STAGE = 160;  // after the last level, play goes on from level 161
+    static constexpr int LEVEL_COUNT = LevelLoader::LEVEL_COUNT;
+    static constexpr int LOOP_STAGE = LevelLoader::LOOP_STAGE;
     // One pet on each board: the level is clear once both are out.
     static constexpr int PET_COUNT = 2;
     // Clears reported to analytics: each of the first stages, then every tenth, to keep the events few.
@@ -31,15 +34,26 @@ public:
     static constexpr float UNDO_SECONDS = 0.1f;
     // A block that settled this far from where its press found it changed cells (they are a unit wide).
     static constexpr float CHANGED_CELLS_DISTANCE = 0.5f;
+    // Coins a clear earns; the clear stores them as owed and the Next button's flight pays them.
+    static constexpr int LEVEL_REWARD = 50;
     static constexpr const char* LEVEL_PATH = "Data/Level_{0}";
 
     eng::Template PlayerLeft, PlayerRight, Block2V, Block2H, Block3V, Block3H, BlockX;
     eng::Object* Root = nullptr;
     eng::Object* RootR = nullptr;
+    // The screens and navigation around the board, set by the scene builder; none in a bare board.
+    BoardScreens* Screens = nullptr;
     static inline eng::Event<> OnResetGame;
     std::vector<eng::Object*> AdditionBlockList;
-    std::vector<eng::Object*> MoveList;
-    std::vector<eng::Vec3> PosList;
+    // One finished release: the block, the world position its press found it at (where undo puts it
+    // back), and whether it settled in other cells (a move against par).
+    struct MoveRecord {
+        eng::Object* Block = nullptr;
+        eng::Vec3 From{0.0f};
+        bool ChangedCells = false;
+    };
+    // The move history, oldest first.
+    std::vector<MoveRecord> MoveList;
     static inline eng::Event<> OnSkipLevel;
 
     bool CanPlay() const { return _canPlay; }
@@ -56,7 +70,7 @@ public:
     void OnPetExit();
 
     // "Data/Level_12" for stage 11.
-    static std::string LevelPath(int stage);
+    static std::string LevelPath(int stage) { return LevelLoader::LevelPath(stage); }
     const std::optional<LevelDataObject>& Data() const { return _data; }
     // The stage whose level is on the board: the saved one, or the next that loaded when it did not
     // (before a build, the saved one).
@@ -75,15 +89,14 @@ private:
     bool AnyBlockSettling() const;
     void GameClear();
     const eng::Template* TemplateFor(int type) const;
-    // Reads and checks one level file; logs the path and the fault when it cannot be played.
-    std::optional<LevelDataObject> LoadLevel(int stage) const;
+    // Arms a board object's grow-in and shows it: the build's and the reset's entrance.
+    static void GrowIn(eng::Object& object, float duration, float delay);
 
     int _count = 0;
     int _stage = -1;  // none built yet
     std::optional<LevelDataObject> _data;
     int _atGoal = 0;
     bool _undoing = false;
-    std::vector<bool> _changedCells;  // parallel to MoveList: the entry moved its block to other cells
     int _realMoves = 0;
     size_t _fixedMoves = 0;
     float _delay = 0.0f;

@@ -9,7 +9,6 @@
 #include "engine/platform/Platform.h"
 #include "game/board/Block.h"
 #include "game/board/GameController.h"
-#include "game/shell/UIController.h"
 
 namespace game {
 
@@ -34,8 +33,7 @@ bool HintMarker::Ready() {
 
 void HintMarker::Request() {
     if (!Ready() || !_controller->CanPlay()) return;
-    UIController* ui = GetWorld().FindObjectOfType<UIController>();
-    if (ui && ui->IsUnderPopup()) return;
+    if (_controller->Screens && _controller->Screens->IsUnderPopup()) return;
     _pending = true;
     // A press on the frame the boards come to rest, before this frame's hand-over.
     if (BoardStill()) Follow();
@@ -64,7 +62,7 @@ BoardSnapshot HintMarker::Snapshot() const {
         snapshot.PetOut[right ? 1 : 0] = !block || !block->CanTouch();
     }
     if (!_controller->MoveList.empty()) {
-        eng::Object* last = _controller->MoveList.back();
+        eng::Object* last = _controller->MoveList.back().Block;
         snapshot.LastTouched = last->Parent() == _controller->RootR ? 1 : 0;
     }
     return snapshot;

@@ -6,8 +6,7 @@
 #include "engine/ui/TweenScale.h"
 #include "game/board/Block.h"
 #include "game/board/GameController.h"
-#include "game/progress/UserData.h"
-#include "game/shell/UIController.h"
+#include "game/common/UserData.h"
 
 namespace game {
 
@@ -19,13 +18,13 @@ void Player::Start() {
 }
 
 void Player::OnEnable() {
-    UIController::OnGameClear.Add(this, &Player::OnGameClear);
+    BoardScreens::OnGameClear.Add(this, &Player::OnGameClear);
     GameController::OnResetGame.Add(this, &Player::OnResetGame);
     UserData::OnSkinChange.Add(this, &Player::OnSkinChange);
 }
 
 void Player::OnDisable() {
-    UIController::OnGameClear.Remove(this, &Player::OnGameClear);
+    BoardScreens::OnGameClear.Remove(this, &Player::OnGameClear);
     GameController::OnResetGame.Remove(this, &Player::OnResetGame);
     UserData::OnSkinChange.Remove(this, &Player::OnSkinChange);
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
-#include "game/board/GameData.h"
+#include "game/common/GameData.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/tween/Tween.h"
-#include "game/progress/UserData.h"
+#include "game/common/UserData.h"
 
 namespace game {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "engine/core/World.h"
 #include "game/board/GameController.h"
-#include "game/progress/BestResult.h"
-#include "game/progress/UserData.h"
+#include "game/common/BestResult.h"
+#include "game/common/UserData.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "game/progress/UserData.h"
+#include "game/common/UserData.h"
 
 namespace game {
 namespace {

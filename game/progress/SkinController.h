@@ -7,7 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "game/shell/Singleton.h"
+#include "game/common/Singleton.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/fx/ParticleSystem.h"
+#include "game/common/UserData.h"
 #include "game/progress/SkinController.h"
-#include "game/progress/UserData.h"
 
 namespace game {
 namespace {

@@ -2,7 +2,7 @@
 // One skin on the skin screen: selects its skin once unlocked, and sparkles when it has just been won.
 
 #include "engine/core/Object.h"
-#include "game/shell/ButtonAssisstant.h"
+#include "game/common/ButtonAssisstant.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/progress/UnlockRandomButton.h"
 
+#include "game/common/UserData.h"
 #include "game/progress/SkinController.h"
-#include "game/progress/UserData.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Buys a random locked skin; enabled only while the player can afford one and one is left.
 
+#include "game/common/ButtonAssisstant.h"
 #include "game/progress/SkinController.h"
-#include "game/shell/ButtonAssisstant.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 
 #include "engine/bridge/Bridge.h"
 #include "engine/core/Event.h"
+#include "game/common/Singleton.h"
 #include "game/services/NativeManager.h"
-#include "game/shell/Singleton.h"
 
 namespace game {
 

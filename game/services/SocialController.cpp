@@ -7,7 +7,7 @@
 #include "engine/bridge/StorePage.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/progress/UserData.h"
+#include "game/common/UserData.h"
 #include "game/services/GameSettings.h"
 #include "game/services/NativeController.h"
 

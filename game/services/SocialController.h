@@ -8,7 +8,7 @@
 
 #include "engine/bridge/DialogService.h"
 #include "engine/core/Event.h"
-#include "game/shell/Singleton.h"
+#include "game/common/Singleton.h"
 
 namespace game {
 

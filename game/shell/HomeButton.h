@@ -1,7 +1,7 @@
 #pragma once
 // Reloads the game scene: the current level from its entrance and title overlay.
 
-#include "game/shell/ButtonAssisstant.h"
+#include "game/common/ButtonAssisstant.h"
 
 namespace game {
 

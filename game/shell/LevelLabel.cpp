@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/UILabel.h"
 #include "game/board/GameController.h"
-#include "game/progress/UserData.h"
+#include "game/common/UserData.h"
 
 namespace game {
 

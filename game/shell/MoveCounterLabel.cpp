@@ -23,7 +23,7 @@ void MoveCounterLabel::Update() {
     if (!_label) return;
     // Play has begun once the title overlay was put away; until then, and while it shows, no counter.
     bool title = _ui && _ui->Help && _ui->Help->ActiveSelf();
-    bool show = _ui && _ui->TitleShown() && !title;
+    bool show = _ui && _ui->PlayStarted() && !title;
     if (_label->Enabled() != show) _label->SetEnabled(show);
     if (Tracker) _label->Text = Format(Tracker->Moves(), Tracker->Par());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Switches the music on and off; the setting is stored at once.
 
-#include "game/shell/SettingToggle.h"
+#include "game/common/SettingToggle.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/bridge/DialogService.h"
-#include "game/shell/Singleton.h"
+#include "game/common/Singleton.h"
 
 namespace game {
 

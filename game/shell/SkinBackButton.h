@@ -1,7 +1,7 @@
 #pragma once
 // Requests an interstitial advert, then closes the skin screen.
 
-#include "game/shell/ButtonAssisstant.h"
+#include "game/common/ButtonAssisstant.h"
 
 namespace game {
 

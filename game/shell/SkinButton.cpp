@@ -1,6 +1,6 @@
 #include "game/shell/SkinButton.h"
 
-#include "game/progress/UserData.h"
+#include "game/common/UserData.h"
 #include "game/shell/UIController.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/TweenPosition.h"
+#include "game/common/ButtonAssisstant.h"
 #include "game/progress/SkinController.h"
-#include "game/shell/ButtonAssisstant.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/shell/SoundButton.h"
 
-#include "game/progress/UserData.h"
+#include "game/common/UserData.h"
 #include "game/shell/SoundController.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/audio/VolumeFade.h"
-#include "game/progress/UserData.h"
+#include "game/common/UserData.h"
 
 namespace game {
 

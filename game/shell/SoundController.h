@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "game/shell/Singleton.h"
+#include "game/common/Singleton.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
-#include "game/board/GameData.h"
+#include "game/common/GameData.h"
+#include "game/common/UserData.h"
 #include "game/progress/PackedDateTime.h"
-#include "game/progress/UserData.h"
 #include "game/services/NativeController.h"
 
 namespace game {

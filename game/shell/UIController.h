@@ -8,7 +8,8 @@
 #include "engine/core/Object.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITweener.h"
-#include "game/shell/Singleton.h"
+#include "game/board/BoardScreens.h"
+#include "game/common/Singleton.h"
 
 namespace game {
 
@@ -32,7 +33,8 @@ public:
     eng::Object* DailyReward = nullptr;
     eng::Object* Skin = nullptr;
     eng::Object* Skin3D = nullptr;
-    static inline eng::Event<> OnGameClear;
+    // The board's event under the name the screens and the sounds use.
+    static inline eng::Event<>& OnGameClear = BoardScreens::OnGameClear;
 
     bool IsUnderPopup() const;
     void ShowTitle();
@@ -52,7 +54,8 @@ public:
     void Start() override;
     void OnApplicationPause(bool paused) override;
 
-    bool TitleShown() const { return _showTitle; }
+    // The first touch of play has taken the title overlay away (it never comes back in this scene).
+    bool PlayStarted() const { return _showTitle; }
     int LastReward() const { return _reward; }
 
 private:

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "GameFixtureHelpers.h"
-#include "game/progress/BestResult.h"
-#include "game/progress/NextButton.h"
+#include "game/common/BestResult.h"
+#include "game/shell/NextButton.h"
 #include "tests/support/TempFolder.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 
 #include "GameFixture.h"
 #include "app/DriverScript.h"
-#include "game/board/GameData.h"
+#include "game/common/GameData.h"
 #include "game/progress/PackedDateTime.h"
 
 namespace game {

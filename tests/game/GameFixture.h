@@ -13,7 +13,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/board/Block.h"
 #include "game/board/GameController.h"
-#include "game/progress/UserData.h"
+#include "game/common/UserData.h"
 #include "game/services/RecordingPlugin.h"
 #include "game/shell/UIController.h"
 

@@ -6,8 +6,8 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/ui/UILabel.h"
-#include "game/board/GameData.h"
 #include "game/board/Player.h"
+#include "game/common/GameData.h"
 #include "game/shell/SceneNavigator.h"
 
 namespace game {

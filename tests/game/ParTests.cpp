@@ -8,7 +8,7 @@
 #include "GameFixtureHelpers.h"
 #include "engine/assets/Assets.h"
 #include "engine/ui/UILabel.h"
-#include "game/progress/BestResult.h"
+#include "game/common/BestResult.h"
 #include "game/progress/ParTable.h"
 #include "game/progress/ParTracker.h"
 #include "game/shell/MoveCounterLabel.h"

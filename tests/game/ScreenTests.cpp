@@ -2,7 +2,7 @@
 
 #include "CustomLevels.h"
 #include "GameFixture.h"
-#include "game/board/GameData.h"
+#include "game/common/GameData.h"
 #include "game/progress/PackedDateTime.h"
 
 namespace game {
@@ -25,7 +25,7 @@ TEST_F(Screens, TitleOpensWithPlayAndTheFirstTouchStartsPlay) {
     EXPECT_FALSE(Ui()->IsUnderPopup());
     Pointer().Tap(2);
     EXPECT_FALSE(Ui()->Help->ActiveSelf());
-    EXPECT_TRUE(Ui()->TitleShown());
+    EXPECT_TRUE(Ui()->PlayStarted());
     Pointer().Tap(2);  // a further touch changes nothing
     EXPECT_FALSE(Ui()->Help->ActiveSelf());
 }

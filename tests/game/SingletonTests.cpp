@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/shell/Singleton.h"
+#include "game/common/Singleton.h"
 
 namespace game {
 

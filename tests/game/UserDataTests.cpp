@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "engine/prefs/MemoryPreferenceStore.h"
-#include "game/progress/UserData.h"
+#include "game/common/UserData.h"
 
 namespace game {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "engine/ui/TweenScale.h"
 #include "game/progress/GemTokenFlight.h"
-#include "game/progress/NextButton.h"
 #include "game/shell/GemLabel.h"
+#include "game/shell/NextButton.h"
 #include "tests/progress/ProgressFixture.h"
 
 namespace progress_test {

@@ -2,9 +2,9 @@
 // gem token flight and close the panel two seconds later.
 
 #include "engine/ui/TweenScale.h"
-#include "game/progress/ClaimDailyRewardButton.h"
 #include "game/progress/DailyRewardLabel.h"
 #include "game/services/VideoRequest.h"
+#include "game/shell/ClaimDailyRewardButton.h"
 #include "game/shell/UIController.h"
 #include "tests/progress/ProgressFixture.h"
 

@@ -23,11 +23,12 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
 #include "game/board/GameController.h"
-#include "game/board/GameData.h"
-#include "game/progress/UserData.h"
+#include "game/common/ButtonAssisstant.h"
+#include "game/common/GameData.h"
+#include "game/common/UserData.h"
 #include "game/services/NativeController.h"
 #include "game/services/RecordingPlugin.h"
-#include "game/shell/ButtonAssisstant.h"
+#include "game/shell/ShellScreens.h"
 
 namespace progress_test {
 
@@ -155,6 +156,7 @@ protected:
         auto* controller = o->AddComponent<game::GameController>();
         controller->Root = World.CreateObject("Root");
         controller->RootR = World.CreateObject("RootR");
+        controller->Screens = &game::ShellScreens::Shared();
         o->SetActive(true);
         return controller;
     }

@@ -2,7 +2,7 @@
 
 #include "engine/fx/Animator.h"
 #include "engine/ui/TweenPosition.h"
-#include "game/shell/ResetButton.h"
+#include "game/board/ResetButton.h"
 #include "game/shell/SkinButton.h"
 #include "tests/progress/ProgressFixture.h"
 

@@ -1,10 +1,10 @@
 // The sound player's volumes and effects, and the three settings toggles.
 
 #include "engine/audio/AudioSource.h"
+#include "game/common/VibrateButton.h"
 #include "game/shell/MusicButton.h"
 #include "game/shell/SoundButton.h"
 #include "game/shell/SoundController.h"
-#include "game/shell/VibrateButton.h"
 #include "tests/progress/ProgressFixture.h"
 
 namespace progress_test {

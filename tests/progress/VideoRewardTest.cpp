@@ -1,8 +1,8 @@
 // The skip and free-coins buttons: a watched rewarded video pays once; a video closed early pays
 // nothing yet; the free coins need a ready video, the skip asks for one anyway.
 
-#include "game/progress/FreeCoinButton.h"
-#include "game/progress/SkipButton.h"
+#include "game/board/SkipButton.h"
+#include "game/services/FreeCoinButton.h"
 #include "game/services/VideoRequest.h"
 #include "tests/progress/ProgressFixture.h"
 

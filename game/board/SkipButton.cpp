@@ -1,0 +1,30 @@
+#include "game/board/SkipButton.h"
+
+#include "game/board/GameController.h"
+#include "game/services/VideoRequest.h"
+
+namespace game {
+
+void SkipButton::OnClickButton() {
+    ButtonAssisstant::OnClickButton();
+    OnMovieAdsComplete();
+}
+
+void SkipButton::OnMovieAdsComplete() {
+    // Asked on every press, ready or not: the plug-in decides.
+    VideoRequest::Ask(*this, [this] { OnVideoComplete(); });
+}
+
+void SkipButton::OnVideoComplete() {
+    GameController::Instance()->Skip();
+}
+
+void SkipButton::OnDisable() {
+    VideoRequest::Drop(GetObject());
+}
+
+void SkipButton::OnDestroy() {
+    VideoRequest::Drop(GetObject());
+}
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#include "game/common/TitleBackButton.h"
+
+namespace game {
+
+void TitleBackButton::OnClickButton() {
+    ButtonAssisstant::OnClickButton();
+}
+
+}  // namespace game

@@ -1,9 +1,0 @@
-#include "game/shell/TitleBackButton.h"
-
-namespace game {
-
-void TitleBackButton::OnClickButton() {
-    ButtonAssisstant::OnClickButton();
-}
-
-}  // namespace game
