@@ -98,8 +98,10 @@ HintMarker* BuildHintArrow(eng::World& world) {
     paint(*shaft);
     auto* head = arrow->CreateChild("Head")->AddComponent<eng::MeshRenderer>();
     head->Shape = eng::MeshShape::Cone;
-    head->Size = Vec3(0.8f, HintMarker::HEAD_LENGTH, 0.8f);
-    // The cone's point is its +y: turned onto the arrow's +x.
+    // A flat head, wide across and thin upright: from above it reads as a triangle whichever way it
+    // points, where a round cone seen along its axis is a blob.
+    head->Size = Vec3(0.2f, HintMarker::HEAD_LENGTH, 0.9f);
+    // The cone's point is its +y: turned onto the arrow's +x (its x then stands upright).
     head->Rotation = glm::angleAxis(-glm::half_pi<float>(), Vec3(0, 0, 1));
     paint(*head);
     marker->Arrow = arrow;
