@@ -2,6 +2,8 @@
 // Where the game scene's controls go at every screen shape: a band of HUD along the top of the safe
 // area, a band of buttons along its bottom, and the boards framed in the space between them.
 
+#include <algorithm>
+
 #include "engine/core/Math.h"
 #include "engine/ui/UIRoot.h"
 
@@ -18,18 +20,27 @@ inline constexpr float BOARD_MARGIN = 8.0f;
 // Layout units from the safe area's bottom to the top of the skin screen's card.
 inline constexpr float SKIN_CARD_TOP = 708.0f;
 
-// The rectangle the boards are framed in, in the root's layout units (y up, centred).
-inline eng::Rect BoardArea(const eng::UIRoot& root) {
+// The notice banner's band, right under the top band: while a notice shows, the boards keep out of it.
+inline constexpr float NOTICE_HEIGHT = 190.0f;
+inline constexpr float NOTICE_BAND = NOTICE_HEIGHT + BOARD_MARGIN;
+
+inline float TopBand(const eng::UIRoot& root) {
+    return root.IsWide() ? TOP_BAND_WIDE : TOP_BAND_TALL;
+}
+
+// The rectangle the boards are framed in, in the root's layout units (y up, centred); `reserveTop`
+// layout units under the top band are kept for a notice.
+inline eng::Rect BoardArea(const eng::UIRoot& root, float reserveTop = 0.0f) {
     eng::Rect safe = root.SafeRect();
-    float top = root.IsWide() ? TOP_BAND_WIDE : TOP_BAND_TALL;
+    float top = TopBand(root) + std::max(0.0f, reserveTop);
     float x0 = safe.x + BOARD_MARGIN, x1 = safe.x + safe.width - BOARD_MARGIN;
     float y0 = safe.y + BOTTOM_BAND + BOARD_MARGIN, y1 = safe.y + safe.height - top - BOARD_MARGIN;
     return {x0, y0, std::max(1.0f, x1 - x0), std::max(1.0f, y1 - y0)};
 }
 
 // The same rectangle in screen pixels, origin top-left, y down.
-inline eng::Rect BoardAreaPixels(const eng::UIRoot& root) {
-    eng::Rect a = BoardArea(root);
+inline eng::Rect BoardAreaPixels(const eng::UIRoot& root, float reserveTop = 0.0f) {
+    eng::Rect a = BoardArea(root, reserveTop);
     eng::Vec2 topLeft = root.LayoutToScreen({a.x, a.y + a.height});
     float scale = root.PixelScale();
     return {topLeft.x, topLeft.y, a.width * scale, a.height * scale};

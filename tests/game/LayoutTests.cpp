@@ -25,6 +25,7 @@
 #include "game/board/Player.h"
 #include "game/board/model/BoardGeometry.h"
 #include "scenes/LayoutState.h"
+#include "scenes/NoticeOverlay.h"
 #include "scenes/ScreenLayout.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/TempFolder.h"
@@ -206,6 +207,19 @@ protected:
             }
         }
     }
+
+    // A notice's banner comes over the step: it covers no block and no button, and a tap closes it.
+    void Notice(const std::string& step, const std::string& text) {
+        NoticeBoard::Of(World()).Post(text);
+        Seconds(NoticeOverlay::MAKE_ROOM_SECONDS + 0.1);
+        eng::Object* banner = World().Find("NoticeBanner");
+        ASSERT_TRUE(banner && banner->ActiveInHierarchy());
+        EXPECT_TRUE(ButtonShown(World(), *banner->GetComponent<eng::UIButton>())) << step;
+        Check(step, false);
+        ASSERT_TRUE(Pointer().Click("NoticeBanner"));
+        Seconds(NoticeOverlay::MAKE_ROOM_SECONDS + 0.1);
+        ASSERT_FALSE(banner->ActiveInHierarchy());
+    }
 };
 
 TEST_F(Layout, EveryStepHoldsAtEveryScreenShape) {
@@ -214,6 +228,9 @@ TEST_F(Layout, EveryStepHoldsAtEveryScreenShape) {
         Open(shape);
         ASSERT_TRUE(Ui()->Help->ActiveSelf());
         Check("title", false);
+        Notice("title with a notice",
+               "Your saved data cannot be read (the file is cut short). The game "
+               "plays on without saving, so nothing is written over it.");
 
         World().QueueKeyDown(eng::KeyCode::Escape);
         Frames(2);
@@ -226,6 +243,9 @@ TEST_F(Layout, EveryStepHoldsAtEveryScreenShape) {
         Settle();
         ASSERT_FALSE(Ui()->Help->ActiveSelf());
         Check("play", false);
+        Notice("play with a notice",
+               "Your progress cannot be saved: the folder /home/player/.local/share/"
+               "Telvor/Shuntling cannot be created (Permission denied).");
 
         ASSERT_GE(Pointer().DragSolution(false), 0);
         ASSERT_GE(Pointer().DragSolution(true), 0);
