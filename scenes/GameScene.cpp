@@ -149,12 +149,17 @@ eng::Object* Popup(eng::Object& root, const char* name, Vec2 cardAt, Vec2 cardSi
 
 void BuildHud(eng::Object& root, eng::Object*& coinIcon) {
     eng::Object* hud = Node(root, "Hud", {0, 0});
-    // A soft light under the status bar that fades out downwards: a hard lower edge would cut across
-    // the home button on tall screens.
+    // A soft light behind the HUD that fades out downwards: a hard lower edge would cut across the
+    // home button on tall screens. It reaches up past the screen's top, under a notch too, and down
+    // to the HUD's lower edge inside the safe area, so the HUD always sits on it.
     eng::UISprite* strip =
         Sprite(*hud, "TopBanner", "Fade", {0, 700}, {750, 60}, Rgb(255, 255, 255, 0.6f), 1);
-    // Anchored to the layout root, so it follows the screen's top edge whatever the screen's shape.
-    strip->GetObject().AddComponent<TopBanner>()->SetRoot(&root);
+    eng::UISprite* frame = Sprite(*hud, "TopBannerFrame", "White", {0, 0}, {1, 1}, eng::Color::White(), 0);
+    frame->SetEnabled(false);  // only its rectangle counts
+    auto* hangs = frame->GetObject().AddComponent<TopStripFrame>();
+    hangs->Strip = &strip->GetObject();
+    hangs->Below = layout::HUD_ROW;
+    strip->GetObject().AddComponent<TopBanner>()->SetRoot(&frame->GetObject());
 
     eng::Object* homeDock = Dock(*hud, "HomeDock", {0, 1}, {75, -81});
     Button(*homeDock, "HomeButton", "Button", {0, 0}, {104, 104}, Colors::Secondary(), DEPTH_HUD, "home")

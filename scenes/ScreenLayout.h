@@ -12,6 +12,8 @@ namespace game::layout {
 // Layout units from the safe area's top: the HUD, and on a tall screen the title's settings row.
 inline constexpr float TOP_BAND_TALL = 270.0f;
 inline constexpr float TOP_BAND_WIDE = 160.0f;
+// From the safe area's top: the HUD's row (home, caption, coins), over which the top strip lies.
+inline constexpr float HUD_ROW = 160.0f;
 // From the safe area's bottom: the play buttons with the hint above them, or the title's hint pill.
 inline constexpr float BOTTOM_BAND = 340.0f;
 // Kept clear around the boards, so a wall never touches a bar or the screen's edge.
