@@ -347,7 +347,7 @@ void BuildSkinScreen(eng::World& world, eng::Object& root, eng::Object& camera, 
     // A sheet under the card, from below the screen's bottom to just above the card, across the
     // whole screen: what the title showed there stays out of sight and out of reach.
     eng::UISprite* sheet = Sprite(*panel, "Sheet", "White", {0, cardTop + 12}, {BACKDROP, 2000},
-                                  Rgb(244, 232, 218, 0.97f), DEPTH_POPUP);
+                                  Rgb(244, 232, 218), DEPTH_POPUP);
     sheet->Pivot = {0.5f, 1.0f};
     sheet->BlocksPointer = true;
     eng::UISprite* card = Sprite(*panel, "Card", "Panel", {0, cardTop - 350}, {720, 700}, Colors::Cream(),
@@ -406,7 +406,18 @@ void BuildSkinScreen(eng::World& world, eng::Object& root, eng::Object& camera, 
     eng::Object* stage = camera.CreateChild("Skin3D");
     stage->SetActive(false);
     stage->SetLocalPosition(Vec3(0.0f, 2.4f, -11.0f));
-    stage->AddComponent<StageInView>()->Root = &root;
+    auto* inView = stage->AddComponent<StageInView>();
+    inView->Root = &root;
+    // The wall the pets are shown against, hiding the boards: the sky's light blue, flat.
+    eng::Object* backdrop = camera.CreateChild("SkinBackdrop");
+    backdrop->SetActive(false);
+    auto* wall = backdrop->AddComponent<eng::MeshRenderer>();
+    wall->Shape = eng::MeshShape::Box;
+    wall->Size = Vec3(1.0f, 1.0f, 0.01f);
+    wall->Tint = Rgb(196, 218, 242);
+    wall->Shininess = 0.0f;
+    wall->CastShadow = false;
+    inView->Backdrop = backdrop;
     stage->SetLocalRotation(glm::angleAxis(glm::radians(180.0f), Vec3(0, 1, 0)) *
                             glm::angleAxis(glm::radians(-12.0f), Vec3(1, 0, 0)));
     ui.Skin3D = stage;

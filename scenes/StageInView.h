@@ -21,8 +21,18 @@ public:
     float Base = 0.15f;      // the pedestal's foot above the stage's origin
     float Fill = 0.85f;      // share of the free height it takes
     float MaxScale = 1.0f;   // never larger than designed, on a very tall screen
+    // A flat wall across the whole view, behind the stage and in front of the boards (another child of
+    // the camera), shown with the stage: the pets are shown on their own, never over a cut-off board.
+    eng::Object* Backdrop = nullptr;
+    float BackdropDistance = 14.5f;
 
-    void OnEnable() override { Place(); }
+    void OnEnable() override {
+        if (Backdrop) Backdrop->SetActive(true);
+        Place();
+    }
+    void OnDisable() override {
+        if (Backdrop) Backdrop->SetActive(false);
+    }
     void LateUpdate() override { Place(); }
 
     void Place() {
@@ -43,6 +53,12 @@ public:
         float y = (screen.y * 0.5f - footY) * perPixel - Base * s;
         GetObject().SetLocalPosition({x, y, -Distance});
         GetObject().SetLocalScale(eng::Vec3(s));
+        if (Backdrop) {
+            // A little larger than the view, so no edge shows.
+            float high = 2.2f * tanHalf * BackdropDistance;
+            Backdrop->SetLocalPosition({0.0f, 0.0f, -BackdropDistance});
+            Backdrop->SetLocalScale({high * screen.x / screen.y, high, 1.0f});
+        }
     }
 };
 

@@ -208,6 +208,43 @@ protected:
         }
     }
 
+    // The pets are shown against a wall that hides the boards: across the whole screen, behind every
+    // piece of the stage and in front of every piece of the boards, pets' heads too.
+    void CheckBoardsHidden(const std::string& step) {
+        SCOPED_TRACE(step);
+        eng::Object* wall = World().Find("SkinBackdrop");
+        ASSERT_TRUE(wall && wall->ActiveInHierarchy()) << "the boards show behind the pets";
+        eng::Camera* camera = World().MainCamera();
+        auto* mesh = wall->GetComponent<eng::MeshRenderer>();
+        Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        float wallFar = 0.0f, wallNear = 1e9f;
+        for (float x : {-0.5f, 0.5f})
+            for (float y : {-0.5f, 0.5f})
+                for (float z : {-0.5f, 0.5f}) {
+                    eng::Vec3 local = mesh->Offset + mesh->Size * eng::Vec3(x, y, z);
+                    eng::Vec3 s =
+                        camera->WorldToScreenPoint(eng::Vec3(wall->WorldMatrix() * eng::Vec4(local, 1)));
+                    lo = glm::min(lo, Vec2(s.x, s.y));
+                    hi = glm::max(hi, Vec2(s.x, s.y));
+                    wallFar = std::max(wallFar, s.z);
+                    wallNear = std::min(wallNear, s.z);
+                }
+        Vec2 screen = World().ScreenSize();
+        EXPECT_TRUE(Inside({0, 0, screen.x, screen.y}, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}))
+            << "the wall " << Show({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}) << " leaves part of the screen";
+        float boardsNear = 1e9f;
+        for (float x : {BOARD_MIN_X - 0.5f, MIRROR_OFFSET_X - (RIGHT_STOPPER_X - 0.5f)})
+            for (float z : {BOARD_MIN_Z - 0.5f, BOARD_MAX_Z + 0.5f})
+                for (float y : {0.0f, 2.5f})
+                    boardsNear = std::min(boardsNear, camera->WorldToScreenPoint({x, y, z}).z);
+        EXPECT_LT(wallFar, boardsNear) << "a board stands in front of the wall";
+        std::vector<eng::MeshRenderer*> stage;
+        World().Find("Skin3D")->GetComponentsInChildren<eng::MeshRenderer>(stage, false);
+        for (eng::MeshRenderer* piece : stage)
+            EXPECT_LT(camera->WorldToScreenPoint(piece->GetObject().Position()).z + 1.5f, wallNear)
+                << piece->GetObject().Name << " of the stage reaches the wall";
+    }
+
     // A notice's banner comes over the step: it covers no block and no button, and a tap closes it.
     void Notice(const std::string& step, const std::string& text) {
         NoticeBoard::Of(World()).Post(text);
@@ -259,6 +296,7 @@ TEST_F(Layout, EveryStepHoldsAtEveryScreenShape) {
         Settle();
         ASSERT_TRUE(Ui()->Skin->ActiveSelf());
         Check("skin screen");
+        CheckBoardsHidden("skin screen");
 
         Open(shape);
         World().QueuePause(true);
