@@ -339,19 +339,24 @@ void BuildDailyReward(eng::Object& root, UIController& ui, eng::Object& coinIcon
 
 void BuildSkinScreen(eng::World& world, eng::Object& root, eng::Object& camera, UIController& ui) {
     // The card stands on the safe area's bottom edge (over the title's buttons), its buttons inside
-    // its top edge; the 3D stage shows the pets in the space above it.
-    eng::Object* panel = Dock(root, "Skin", {0.5f, 0}, {0, 0});
+    // its top edge; the 3D stage shows the pets in the space above it. On a wide screen the two stand
+    // side by side over the bottom band.
+    const float cardTop = layout::SKIN_CARD_TOP;
+    eng::Object* panel = Dock(root, "Skin", {{0.5f, 0}, {0, 0}},
+                              {{0.5f, 0}, {layout::SKIN_WIDE_CARD_X, layout::SKIN_WIDE_LIFT}});
     panel->SetActive(false);
     ui.Skin = panel;
-    const float cardTop = layout::SKIN_CARD_TOP;
-    // A sheet under the card, from below the screen's bottom to just above the card, across the
-    // whole screen: what the title showed there stays out of sight and out of reach.
-    eng::UISprite* sheet = Sprite(*panel, "Sheet", "White", {0, cardTop + 12}, {BACKDROP, 2000},
-                                  Rgb(244, 232, 218), DEPTH_POPUP);
+    // A sheet from below the screen's bottom to just above the card (above the bottom band, on a wide
+    // screen), across the whole screen: what the title showed there stays out of sight and reach.
+    eng::Object* sheetTop = Dock(*panel, "SheetTop", {{0.5f, 0}, {0, cardTop + 12}},
+                                 {{0.5f, 0}, {0, layout::SKIN_WIDE_SHEET_TOP}});
+    eng::UISprite* sheet =
+        Sprite(*sheetTop, "Sheet", "White", {0, 0}, {BACKDROP, 2000}, Rgb(244, 232, 218), DEPTH_POPUP);
     sheet->Pivot = {0.5f, 1.0f};
     sheet->BlocksPointer = true;
-    eng::UISprite* card = Sprite(*panel, "Card", "Panel", {0, cardTop - 350}, {720, 700}, Colors::Cream(),
-                                 DEPTH_POPUP + 1, true);
+    eng::UISprite* card =
+        Sprite(*panel, "Card", "Panel", {0, cardTop - layout::SKIN_CARD_HEIGHT * 0.5f},
+               {layout::SKIN_CARD_WIDTH, layout::SKIN_CARD_HEIGHT}, Colors::Cream(), DEPTH_POPUP + 1, true);
     card->BlocksPointer = true;
     // The header keeps the same room from the card's top edge as the buttons keep from its sides.
     const float header = cardTop - 66;

@@ -21,6 +21,17 @@ inline constexpr float BOARD_MARGIN = 8.0f;
 
 // Layout units from the safe area's bottom to the top of the skin screen's card.
 inline constexpr float SKIN_CARD_TOP = 708.0f;
+inline constexpr float SKIN_CARD_WIDTH = 720.0f;
+inline constexpr float SKIN_CARD_HEIGHT = 700.0f;
+// On a wide screen the card and the pets on show stand side by side, above a sheet over the bottom
+// band: the card right of the centre, the stage left of it, both centred in the height left.
+inline constexpr float SKIN_WIDE_GAP = 40.0f;
+inline constexpr float SKIN_WIDE_SHEET_TOP = BOTTOM_BAND + 12.0f;
+inline constexpr float SKIN_WIDE_CARD_X = (SKIN_CARD_WIDTH + SKIN_WIDE_GAP) * 0.5f;
+// A wide screen's safe area is the design area's height (1334 units) tall.
+inline constexpr float SKIN_WIDE_LIFT =
+    (SKIN_WIDE_SHEET_TOP + eng::UIRoot::LAYOUT_HEIGHT - TOP_BAND_WIDE) * 0.5f -
+    (SKIN_CARD_TOP - SKIN_CARD_HEIGHT * 0.5f);
 
 // The notice banner's band, right under the top band: while a notice shows, the boards keep out of it.
 inline constexpr float NOTICE_HEIGHT = 190.0f;
@@ -48,10 +59,17 @@ inline eng::Rect BoardAreaPixels(const eng::UIRoot& root, float reserveTop = 0.0
     return {topLeft.x, topLeft.y, a.width * scale, a.height * scale};
 }
 
-// Where the skin screen's 3D stage shows: above the card, below the HUD.
+// Where the skin screen's 3D stage shows: above the card, below the HUD; beside the card, on a wide
+// screen.
 inline eng::Rect StageArea(const eng::UIRoot& root) {
     eng::Rect safe = root.SafeRect();
-    float top = root.IsWide() ? TOP_BAND_WIDE : TOP_BAND_TALL - 110.0f;  // no settings row over it
+    if (root.IsWide()) {
+        float x1 = safe.x + safe.width * 0.5f - SKIN_WIDE_GAP * 0.5f;
+        float y0 = safe.y + SKIN_WIDE_SHEET_TOP, y1 = safe.y + safe.height - TOP_BAND_WIDE;
+        return {x1 - SKIN_CARD_WIDTH, y0, SKIN_CARD_WIDTH, std::max(1.0f, y1 - y0)};
+    }
+    // Under the title's settings row, which stays over the skin screen.
+    float top = TOP_BAND_TALL;
     float y0 = safe.y + SKIN_CARD_TOP, y1 = safe.y + safe.height - top;
     return {safe.x, y0, safe.width, std::max(1.0f, y1 - y0)};
 }

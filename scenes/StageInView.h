@@ -20,7 +20,7 @@ public:
     float Height = 3.6f;     // of the pedestal with the tallest pet on it, at scale 1
     float Base = 0.15f;      // the pedestal's foot above the stage's origin
     float Fill = 0.85f;      // share of the free height it takes
-    float MaxScale = 1.0f;   // never larger than designed, on a very tall screen
+    float MaxScale = 2.0f;   // never larger than this, on a very tall screen
     // A flat wall across the whole view, behind the stage and in front of the boards (another child of
     // the camera), shown with the stage: the pets are shown on their own, never over a cut-off board.
     eng::Object* Backdrop = nullptr;

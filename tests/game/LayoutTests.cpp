@@ -240,9 +240,37 @@ protected:
         EXPECT_LT(wallFar, boardsNear) << "a board stands in front of the wall";
         std::vector<eng::MeshRenderer*> stage;
         World().Find("Skin3D")->GetComponentsInChildren<eng::MeshRenderer>(stage, false);
-        for (eng::MeshRenderer* piece : stage)
+        Vec2 slo{1e9f, 1e9f}, shi{-1e9f, -1e9f};
+        for (eng::MeshRenderer* piece : stage) {
             EXPECT_LT(camera->WorldToScreenPoint(piece->GetObject().Position()).z + 1.5f, wallNear)
                 << piece->GetObject().Name << " of the stage reaches the wall";
+            eng::Mat4 pose = piece->GetObject().WorldMatrix() *
+                             glm::translate(eng::Mat4(1.0f), piece->Offset) * glm::mat4_cast(piece->Rotation);
+            for (int i = 0; i < 8; ++i) {
+                eng::Vec3 corner =
+                    piece->Size * eng::Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
+                eng::Vec3 s = camera->WorldToScreenPoint(eng::Vec3(pose * eng::Vec4(corner, 1)));
+                slo = glm::min(slo, Vec2(s.x, s.y));
+                shi = glm::max(shi, Vec2(s.x, s.y));
+            }
+        }
+        // The pets on show stand in their own space: on no card, under no HUD.
+        Rect shown{slo.x, slo.y, shi.x - slo.x, shi.y - slo.y};
+        Rect card = World().Find("Skin")->FindChild("Card")->GetComponent<eng::Widget>()->ScreenRect();
+        EXPECT_FALSE(Overlap(shown, card))
+            << "the pets on show " << Show(shown) << " stand on the card " << Show(card);
+        EXPECT_TRUE(Inside(shown, SafePixels()))
+            << "the pets on show " << Show(shown) << " leave the safe area";
+        Rect coins;
+        ASSERT_TRUE(eng::ContentRect(*World().Find("Coins"), coins));
+        Vec2 a = Root().LayoutToScreen({coins.x, coins.y + coins.height}),
+             b = Root().LayoutToScreen({coins.x + coins.width, coins.y});
+        EXPECT_FALSE(Overlap(shown, {a.x, a.y, b.x - a.x, b.y - a.y})) << "the pets on show cover the coins";
+        for (eng::UIButton* button : World().FindObjectsOfType<eng::UIButton>()) {
+            if (!ButtonShown(World(), *button)) continue;
+            EXPECT_FALSE(Overlap(shown, button->HitWidget()->ScreenRect()))
+                << "the pets on show cover " << button->GetObject().Name;
+        }
     }
 
     // A notice's banner comes over the step: it covers no block and no button, and a tap closes it.
