@@ -308,6 +308,12 @@ TEST_F(Layout, EveryStepHoldsAtEveryScreenShape) {
         Settle();
         ASSERT_FALSE(Ui()->Help->ActiveSelf());
         Check("play", false);
+        {
+            Rect hint = World().Find("HintButton")->GetComponent<eng::UIButton>()->HitWidget()->ScreenRect();
+            Rect safe = SafePixels();
+            EXPECT_NEAR(hint.x + hint.width * 0.5f, safe.x + safe.width * 0.5f, 0.02f * safe.width)
+                << "the hint button " << Show(hint) << " stands off the middle";
+        }
         Notice("play with a notice",
                "Your progress cannot be saved: the folder /home/player/.local/share/"
                "Telvor/Shuntling cannot be created (Permission denied).");
