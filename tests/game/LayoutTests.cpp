@@ -259,6 +259,9 @@ protected:
         Rect card = World().Find("Skin")->FindChild("Card")->GetComponent<eng::Widget>()->ScreenRect();
         EXPECT_FALSE(Overlap(shown, card))
             << "the pets on show " << Show(shown) << " stand on the card " << Show(card);
+        Rect sheet = World().Find("Sheet")->GetComponent<eng::Widget>()->ScreenRect();
+        EXPECT_FALSE(Overlap(shown, sheet))
+            << "the sheet " << Show(sheet) << " cuts the pets on show " << Show(shown);
         EXPECT_TRUE(Inside(shown, SafePixels()))
             << "the pets on show " << Show(shown) << " leave the safe area";
         Rect coins;
