@@ -25,14 +25,17 @@ public:
     float Depth = 20.0f;
     // The layout root whose bars the boards are framed between; the whole screen without one.
     eng::Object* Root = nullptr;
+    // Layout units under the top band that the boards keep out of (a notice's banner); they move or
+    // shrink only when they would reach into it.
+    float ReserveTop = 0.0f;
 
     void Awake() override { Fit(); }
     void LateUpdate() override { Fit(); }
 
     // The target rectangle in screen pixels.
-    eng::Rect Area() const {
+    eng::Rect Area(float reserveTop = 0.0f) const {
         const eng::UIRoot* root = Root ? Root->GetComponent<eng::UIRoot>() : nullptr;
-        if (root) return layout::BoardAreaPixels(*root);
+        if (root) return layout::BoardAreaPixels(*root, reserveTop);
         eng::Vec2 s = GetWorld().ScreenSize();
         return {0.0f, 0.0f, s.x, s.y};
     }
@@ -41,20 +44,38 @@ public:
         auto* camera = GetObject().GetComponent<eng::Camera>();
         eng::Vec2 screen = GetWorld().ScreenSize();
         if (!camera || screen.x <= 0.0f || screen.y <= 0.0f) return;
-        eng::Rect target = Area();
+        FitInto(*camera, Area());
+        if (ReserveTop <= 0.0f || !Root) return;
+        eng::Rect kept = Area(ReserveTop);
+        eng::Vec2 lo, hi;
+        OnScreen(*camera, lo, hi);
+        if (lo.y < kept.y) FitInto(*camera, kept);
+    }
+
+private:
+    // The bounds' box on the screen, in pixels.
+    void OnScreen(const eng::Camera& camera, eng::Vec2& lo, eng::Vec2& hi) const {
+        lo = {INFINITY, INFINITY};
+        hi = {-INFINITY, -INFINITY};
+        for (int i = 0; i < 8; ++i) {
+            eng::Vec3 p{(i & 1) ? BoundsMax.x : BoundsMin.x, (i & 2) ? BoundsMax.y : BoundsMin.y,
+                        (i & 4) ? BoundsMax.z : BoundsMin.z};
+            eng::Vec3 s = camera.WorldToScreenPoint(p);
+            lo = glm::min(lo, eng::Vec2(s.x, s.y));
+            hi = glm::max(hi, eng::Vec2(s.x, s.y));
+        }
+    }
+
+    void FitInto(eng::Camera& cameraRef, const eng::Rect& target) {
+        eng::Camera* camera = &cameraRef;
+        eng::Vec2 screen = GetWorld().ScreenSize();
         eng::Quat rotation = GetObject().Rotation();
         eng::Vec3 right = rotation * eng::Vec3(1, 0, 0), up = rotation * eng::Vec3(0, 1, 0);
         const float depth = Depth;
         // Perspective is mild at this distance: a few rounds of scale-and-shift settle it.
         for (int round = 0; round < 6; ++round) {
-            eng::Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
-            for (int i = 0; i < 8; ++i) {
-                eng::Vec3 p{(i & 1) ? BoundsMax.x : BoundsMin.x, (i & 2) ? BoundsMax.y : BoundsMin.y,
-                            (i & 4) ? BoundsMax.z : BoundsMin.z};
-                eng::Vec3 s = camera->WorldToScreenPoint(p);
-                lo = glm::min(lo, eng::Vec2(s.x, s.y));
-                hi = glm::max(hi, eng::Vec2(s.x, s.y));
-            }
+            eng::Vec2 lo, hi;
+            OnScreen(*camera, lo, hi);
             float grow = std::max((hi.x - lo.x) / target.width, (hi.y - lo.y) / target.height);
             if (!(grow > 0.0f) || !std::isfinite(grow)) return;
             float tanHalf = std::tan(glm::radians(camera->FieldOfView) * 0.5f) * grow;

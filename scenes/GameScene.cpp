@@ -150,12 +150,17 @@ eng::Object* Popup(eng::Object& root, const char* name, Vec2 cardAt, Vec2 cardSi
 
 void BuildHud(eng::Object& root, eng::Object*& coinIcon) {
     eng::Object* hud = Node(root, "Hud", {0, 0});
-    // A soft light under the status bar that fades out downwards: a hard lower edge would cut across
-    // the home button on tall screens.
+    // A soft light behind the HUD that fades out downwards: a hard lower edge would cut across the
+    // home button on tall screens. It reaches up past the screen's top, under a notch too, and down
+    // to the HUD's lower edge inside the safe area, so the HUD always sits on it.
     eng::UISprite* strip =
         Sprite(*hud, "TopBanner", "Fade", {0, 700}, {750, 60}, Rgb(255, 255, 255, 0.6f), 1);
-    // Anchored to the layout root, so it follows the screen's top edge whatever the screen's shape.
-    strip->GetObject().AddComponent<TopBanner>()->SetRoot(&root);
+    eng::UISprite* frame = Sprite(*hud, "TopBannerFrame", "White", {0, 0}, {1, 1}, eng::Color::White(), 0);
+    frame->SetEnabled(false);  // only its rectangle counts
+    auto* hangs = frame->GetObject().AddComponent<TopStripFrame>();
+    hangs->Strip = &strip->GetObject();
+    hangs->Below = layout::HUD_ROW;
+    strip->GetObject().AddComponent<TopBanner>()->SetRoot(&frame->GetObject());
 
     eng::Object* homeDock = Dock(*hud, "HomeDock", {0, 1}, {75, -81});
     Button(*homeDock, "HomeButton", "Button", {0, 0}, {104, 104}, Colors::Secondary(), DEPTH_HUD, "home")
@@ -335,19 +340,24 @@ void BuildDailyReward(eng::Object& root, UIController& ui, eng::Object& coinIcon
 
 void BuildSkinScreen(eng::World& world, eng::Object& root, eng::Object& camera, UIController& ui) {
     // The card stands on the safe area's bottom edge (over the title's buttons), its buttons inside
-    // its top edge; the 3D stage shows the pets in the space above it.
-    eng::Object* panel = Dock(root, "Skin", {0.5f, 0}, {0, 0});
+    // its top edge; the 3D stage shows the pets in the space above it. On a wide screen the two stand
+    // side by side over the bottom band.
+    const float cardTop = layout::SKIN_CARD_TOP;
+    eng::Object* panel = Dock(root, "Skin", {{0.5f, 0}, {0, 0}},
+                              {{0.5f, 0}, {layout::SKIN_WIDE_CARD_X, layout::SKIN_WIDE_LIFT}});
     panel->SetActive(false);
     ui.Skin = panel;
-    const float cardTop = layout::SKIN_CARD_TOP;
-    // A sheet under the card, from below the screen's bottom to just above the card, across the
-    // whole screen: what the title showed there stays out of sight and out of reach.
-    eng::UISprite* sheet = Sprite(*panel, "Sheet", "White", {0, cardTop + 12}, {BACKDROP, 2000},
-                                  Rgb(244, 232, 218, 0.97f), DEPTH_POPUP);
+    // A sheet from below the screen's bottom to just above the card (above the bottom band, on a wide
+    // screen), across the whole screen: what the title showed there stays out of sight and reach.
+    eng::Object* sheetTop = Dock(*panel, "SheetTop", {{0.5f, 0}, {0, cardTop + 12}},
+                                 {{0.5f, 0}, {0, layout::SKIN_WIDE_SHEET_TOP}});
+    eng::UISprite* sheet =
+        Sprite(*sheetTop, "Sheet", "White", {0, 0}, {BACKDROP, 2000}, Rgb(244, 232, 218), DEPTH_POPUP);
     sheet->Pivot = {0.5f, 1.0f};
     sheet->BlocksPointer = true;
-    eng::UISprite* card = Sprite(*panel, "Card", "Panel", {0, cardTop - 350}, {720, 700}, Colors::Cream(),
-                                 DEPTH_POPUP + 1, true);
+    eng::UISprite* card =
+        Sprite(*panel, "Card", "Panel", {0, cardTop - layout::SKIN_CARD_HEIGHT * 0.5f},
+               {layout::SKIN_CARD_WIDTH, layout::SKIN_CARD_HEIGHT}, Colors::Cream(), DEPTH_POPUP + 1, true);
     card->BlocksPointer = true;
     // The header keeps the same room from the card's top edge as the buttons keep from its sides.
     const float header = cardTop - 66;
@@ -402,7 +412,18 @@ void BuildSkinScreen(eng::World& world, eng::Object& root, eng::Object& camera, 
     eng::Object* stage = camera.CreateChild("Skin3D");
     stage->SetActive(false);
     stage->SetLocalPosition(Vec3(0.0f, 2.4f, -11.0f));
-    stage->AddComponent<StageInView>()->Root = &root;
+    auto* inView = stage->AddComponent<StageInView>();
+    inView->Root = &root;
+    // The wall the pets are shown against, hiding the boards: the sky's light blue, flat.
+    eng::Object* backdrop = camera.CreateChild("SkinBackdrop");
+    backdrop->SetActive(false);
+    auto* wall = backdrop->AddComponent<eng::MeshRenderer>();
+    wall->Shape = eng::MeshShape::Box;
+    wall->Size = Vec3(1.0f, 1.0f, 0.01f);
+    wall->Tint = Rgb(196, 218, 242);
+    wall->Shininess = 0.0f;
+    wall->CastShadow = false;
+    inView->Backdrop = backdrop;
     stage->SetLocalRotation(glm::angleAxis(glm::radians(180.0f), Vec3(0, 1, 0)) *
                             glm::angleAxis(glm::radians(-12.0f), Vec3(1, 0, 0)));
     ui.Skin3D = stage;

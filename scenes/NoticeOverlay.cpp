@@ -7,7 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/ui/UIRoot.h"
 #include "scenes/BoardContent.h"
+#include "scenes/FitCameraToBoards.h"
 #include "scenes/PluginOverlay.h"
+#include "scenes/ScreenLayout.h"
 #include "scenes/UiKit.h"
 
 namespace game {
@@ -84,6 +86,7 @@ void NoticeOverlay::Update() {
         board.Dismiss();
     const std::string* current = board.Current();
     if (Banner->ActiveSelf() != (current != nullptr)) Banner->SetActive(current != nullptr);
+    MakeRoom(current != nullptr);
     if (!current) return;
     board.MarkShown();
     if (current != _shown) {
@@ -92,11 +95,22 @@ void NoticeOverlay::Update() {
     }
 }
 
+void NoticeOverlay::MakeRoom(bool shown) {
+    float step = static_cast<float>(GetWorld().UnscaledDeltaTime() / MAKE_ROOM_SECONDS);
+    _room = std::clamp(_room + (shown ? step : -step), 0.0f, 1.0f);
+    if (auto* fit = Camera ? Camera->GetComponent<FitCameraToBoards>() : nullptr)
+        fit->ReserveTop = _room * layout::NOTICE_BAND;
+}
+
 void BuildNoticeOverlay(eng::World& world, eng::Object& uiRoot) {
     auto* overlay = world.CreateObject("NoticeOverlay")->AddComponent<NoticeOverlay>();
-    // Between the top buttons and the boards, clear of both.
-    eng::Object* banner =
-        Button(uiRoot, "NoticeBanner", "Panel", {0, 300}, {720, 190}, Rgb(60, 40, 70, 0.94f), DEPTH);
+    if (eng::Camera* camera = world.MainCamera()) overlay->Camera = &camera->GetObject();
+    // In a band of its own under the top buttons, out of which the boards keep while it shows.
+    const float below = -(layout::BOARD_MARGIN + layout::NOTICE_HEIGHT * 0.5f);
+    eng::Object* dock = Dock(uiRoot, "NoticeDock", {{0.5f, 1}, {0, below - layout::TOP_BAND_TALL}},
+                             {{0.5f, 1}, {0, below - layout::TOP_BAND_WIDE}});
+    eng::Object* banner = Button(*dock, "NoticeBanner", "Panel", {0, 0}, {720, layout::NOTICE_HEIGHT},
+                                 Rgb(60, 40, 70, 0.94f), DEPTH);
     banner->AddComponent<OverlayAction>();
     banner->SetActive(false);
     const float top = LINE_HEIGHT * (NoticeOverlay::LINES - 1) / 2.0f;

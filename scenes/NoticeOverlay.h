@@ -46,14 +46,22 @@ public:
     static constexpr std::size_t LINE_CHARACTERS = 46;
     static constexpr int LINES = 4;
 
+    // How long the boards take to make room for the banner, or to take it back.
+    static constexpr double MAKE_ROOM_SECONDS = 0.25;
+
     eng::Object* Banner = nullptr;
     eng::UILabel* Lines[LINES] = {};
+    // The camera that frames the boards, told to keep them out of the banner's band while it shows.
+    eng::Object* Camera = nullptr;
 
     void Start() override;
     void Update() override;
 
 private:
+    void MakeRoom(bool shown);
+
     const std::string* _shown = nullptr;
+    float _room = 0.0f;  // 0..1 of the banner's band kept clear
 };
 
 // The banner, over every other screen of the scene.

@@ -6,6 +6,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/TweenScale.h"
+#include "engine/ui/UIRoot.h"
 #include "game/board/HintButton.h"
 #include "game/board/HintMarker.h"
 #include "game/progress/ParTracker.h"
@@ -28,10 +29,36 @@ constexpr int DEPTH_POPUP = 50;
 // From the safe area's top centre.
 const Vec2 COUNTER_BELOW_TOP{0, -149};
 const Vec2 COUNTER_BESIDE_CAPTION{360, -77};
-const Vec2 HINT_ON_BAR{170, 140};  // from the reset bar: centred, above the play buttons
+const Vec2 HINT_ON_BAR{170, 140};  // from the reset bar: over the middle, above the play buttons
 const float REWARD_Y = -285.0f;    // the clear panel's reward, lifted to make room for the summary
 const Vec2 SUMMARY_AT{0, -347};
 const Vec2 PERFECT_AT{0, -42};  // a badge on the card's top edge
+
+// Keeps the hint button, which rides on the reset bar, over the middle of the safe area: above the
+// play buttons on a tall screen, in their row on a wide one, where the middle of the row is free.
+class HintPlace : public eng::Component {
+public:
+    float TallLift = 140.0f;  // from the bar's centre line
+    float WideLift = 0.0f;
+
+    void OnEnable() override { Place(); }
+    // Before the bar's slide measures its content (a turned screen has the lift change), and again
+    // once the bar's dock has followed the screen's edges.
+    void Update() override { Place(); }
+    void LateUpdate() override { Place(); }
+
+private:
+    void Place() {
+        const eng::UIRoot* root = GetObject().GetComponentInParent<eng::UIRoot>();
+        eng::Object* bar = GetObject().Parent();
+        if (!root || !bar) return;
+        eng::Rect safe = root->SafeRect();
+        eng::Vec4 middle = glm::inverse(eng::UIRoot::LayoutMatrix(*bar)) *
+                           eng::Vec4(safe.x + safe.width * 0.5f, 0.0f, 0.0f, 1.0f);
+        eng::Vec3 at = GetObject().LocalPosition();
+        GetObject().SetLocalPosition({middle.x, root->IsWide() ? WideLift : TallLift, at.z});
+    }
+};
 
 // A star the clear did not earn: a pale shadow of the gold on the cream card.
 eng::Color StarUnlit() {
@@ -98,8 +125,10 @@ HintMarker* BuildHintArrow(eng::World& world) {
     paint(*shaft);
     auto* head = arrow->CreateChild("Head")->AddComponent<eng::MeshRenderer>();
     head->Shape = eng::MeshShape::Cone;
-    head->Size = Vec3(0.8f, HintMarker::HEAD_LENGTH, 0.8f);
-    // The cone's point is its +y: turned onto the arrow's +x.
+    // A flat head, wide across and thin upright: from above it reads as a triangle whichever way it
+    // points, where a round cone seen along its axis is a blob.
+    head->Size = Vec3(0.2f, HintMarker::HEAD_LENGTH, 0.9f);
+    // The cone's point is its +y: turned onto the arrow's +x (its x then stands upright).
     head->Rotation = glm::angleAxis(-glm::half_pi<float>(), Vec3(0, 0, 1));
     paint(*head);
     marker->Arrow = arrow;
@@ -128,9 +157,10 @@ void BuildParContent(eng::World& world, eng::Object& uiRoot, UIController& ui) {
     // On the reset bar, so it slides in and out with the play buttons.
     eng::Object& bar = ui.ButtonReset ? ui.ButtonReset->GetObject() : uiRoot;
     Vec2 at = ui.ButtonReset ? HINT_ON_BAR : Vec2(0, -400);
-    Button(bar, "HintButton", "Button", at, {210, 96}, Colors::Primary(), DEPTH_CONTROLS, "bolt", "Hint", 38)
-        ->AddComponent<HintButton>()
-        ->Marker = marker;
+    eng::Object* hint = Button(bar, "HintButton", "Button", at, {210, 96}, Colors::Primary(), DEPTH_CONTROLS,
+                               "bolt", "Hint", 38);
+    hint->AddComponent<HintButton>()->Marker = marker;
+    if (ui.ButtonReset) hint->AddComponent<HintPlace>()->TallLift = HINT_ON_BAR.y;
     marker->GetObject().SetActive(true);
 }
 

@@ -1,8 +1,12 @@
 #include "scenes/UiKit.h"
 
+#include <algorithm>
+
 #include "engine/fx/Animator.h"
 #include "engine/ui/IgnoreTweenEffected.h"
 #include "engine/ui/TweenPosition.h"
+#include "engine/ui/UIAnchor.h"
+#include "engine/ui/UIRoot.h"
 
 namespace game::ui {
 
@@ -121,6 +125,25 @@ void ToggleLook::LateUpdate() {
     bool off = IsOff();
     if (Slash && Slash->ActiveSelf() != off) Slash->SetActive(off);
     if (Icon) Icon->Tint.a = off ? OFF_ICON_ALPHA : 1.0f;
+}
+
+void TopStripFrame::Place() {
+    const eng::UIRoot* root = GetObject().GetComponentInParent<eng::UIRoot>();
+    auto* frame = GetObject().GetComponent<eng::UISprite>();
+    if (!root || !frame || !Strip) return;
+    auto* anchor = Strip->GetComponent<eng::UIAnchor>();
+    const float reach = anchor ? anchor->Bottom.Absolute : 0.0f;
+    eng::Rect visible = root->VisibleRect(), safe = root->SafeRect();
+    float top = visible.y + visible.height, bottom = safe.y + safe.height - Below - reach;
+    frame->Width = visible.width;
+    frame->Height = std::max(0.0f, top - bottom);
+    frame->Pivot = {0.5f, 0.0f};
+    eng::Object* parent = GetObject().Parent();
+    eng::Mat4 toLayout = parent ? eng::UIRoot::LayoutMatrix(*parent) : eng::Mat4(1.0f);
+    eng::Vec4 local =
+        glm::inverse(toLayout) * eng::Vec4(visible.x + visible.width * 0.5f, bottom, 0.0f, 1.0f);
+    GetObject().SetLocalPosition({local.x, local.y, GetObject().LocalPosition().z});
+    if (anchor) anchor->Apply();
 }
 
 eng::Object* Dock(eng::Object& parent, const std::string& name, eng::Vec2 relative, eng::Vec2 offset) {

@@ -51,6 +51,19 @@ public:
     void LateUpdate() override;
 };
 
+// The rectangle the top strip hangs from (a hidden sprite on this object): the strip's offsets, fixed
+// in layout units, then put its top edge past the screen's top, under a notch too, and its bottom edge
+// `Below` layout units under the safe area's top, the HUD's lower edge, whatever the screen's shape.
+class TopStripFrame : public eng::Component {
+public:
+    eng::Object* Strip = nullptr;  // anchored to this object, by its bottom offset
+    float Below = 0.0f;
+
+    void Place();
+    void OnEnable() override { Place(); }
+    void LateUpdate() override { Place(); }
+};
+
 // A node kept at a point of the layout root's safe area: `relative` 0..1 across and up it, plus
 // `offset` in layout units; a wide screen may put it elsewhere.
 eng::Object* Dock(eng::Object& parent, const std::string& name, eng::Vec2 relative, eng::Vec2 offset);

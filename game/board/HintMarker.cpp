@@ -120,11 +120,13 @@ void HintMarker::Show(const HintMove& move) {
     Arrow->SetPosition(block->Position() + eng::Vec3(0, ARROW_LIFT, 0));
     Arrow->SetLocalRotation(glm::angleAxis(turn, eng::Vec3(0, 1, 0)));
     const float face = piece ? piece->Width * 0.5f : 0.0f;
-    const float head = std::min(HEAD_LENGTH, length * 0.5f);
-    const float shaft = length - head;
+    const float head = HEAD_LENGTH;
+    // Never back past the block's far face: every block is at least two cells long.
+    const float shaft = std::min(std::max(MIN_SHAFT, length - head), length - head + 2.0f * face);
+    const float tail = face + length - head - shaft;
     if (Shaft) {
-        Shaft->Size.x = shaft;
-        Shaft->Offset = eng::Vec3(face + shaft * 0.5f, 0, 0);
+        Shaft->Size.x = std::max(shaft, 0.0f);
+        Shaft->Offset = eng::Vec3(tail + shaft * 0.5f, 0, 0);
     }
     if (Head) {
         Head->Size.y = head;

@@ -24,10 +24,14 @@ public:
     static constexpr float GLOW_PULSE = 7.0f;  // radians a second
     static constexpr float ARROW_LIFT = 0.8f;  // just over the blocks' tops
     static constexpr float HEAD_LENGTH = 0.6f;
+    // A one-cell move still gets a shaft that reads as one: the tail then starts back over the block.
+    static constexpr float MIN_SHAFT = 0.9f;
+    static constexpr float MIN_LENGTH = MIN_SHAFT + HEAD_LENGTH;
 
-    // Scene-set: the arrow, placed at the block's centre, points along its own +x from the block's
-    // leading face to where that face ends up, so it is exactly as long as the move; its shaft and head
-    // are resized to the move and Tip sits at its point. Hidden until a hint shows.
+    // Scene-set: the arrow, placed at the block's centre, points along its own +x to where the block's
+    // leading face ends up, from that face, or from further back over the block when the move is too
+    // short for a readable arrow (MIN_LENGTH); its shaft is resized to the move, the head keeps its
+    // size and Tip sits at its point. Hidden until a hint shows.
     eng::Object* Arrow = nullptr;
     eng::MeshRenderer* Shaft = nullptr;
     eng::MeshRenderer* Head = nullptr;

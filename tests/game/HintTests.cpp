@@ -202,6 +202,51 @@ TEST_F(Hints, TheBlockGlowsAndTheArrowEndsWhereTheMoveTakesIt) {
     }
 }
 
+// Every arrow reads as one from above: a shaft of some length, a flat head wider than it, pointing the
+// way the block goes, however short the move and whichever way it runs.
+TEST_F(Hints, EveryArrowIsLongEnoughToReadAndPointsTheWayOfTheMove) {
+    struct Seen {
+        bool OneCellAlongX = false, OneCellAlongZ = false;
+    } seen;
+    for (int level : {1, 2, 3, 4, 5, 10}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Restart();
+        StartAt(level - 1);
+        for (int move = 0; move < 40; ++move) {
+            std::optional<HintMove> hint = AskHint();
+            if (!hint) break;
+            ASSERT_TRUE(Arrow()->ActiveInHierarchy());
+            const bool alongZ = BlockOf(hint->Entry)->SlidesAlongZ();
+            const float length = std::abs(hint->WorldDelta);
+            SCOPED_TRACE(std::string(alongZ ? "along z, " : "along x, ") + std::to_string(hint->WorldDelta));
+            if (length < 1.5f) (alongZ ? seen.OneCellAlongZ : seen.OneCellAlongX) = true;
+
+            auto* shaft = Arrow()->FindChild("Shaft")->GetComponent<eng::MeshRenderer>();
+            auto* head = Arrow()->FindChild("Head")->GetComponent<eng::MeshRenderer>();
+            const eng::Mat4 m = Arrow()->WorldMatrix();
+            auto at = [&](float x) { return eng::Vec3(m * eng::Vec4(x, 0, 0, 1)); };
+            const eng::Vec3 tail = at(shaft->Offset.x - shaft->Size.x * 0.5f);
+            const eng::Vec3 tip = World().Find("Tip")->Position();
+            EXPECT_GE(glm::length(tip - tail), HintMarker::MIN_LENGTH - 1e-4f) << "too short to read";
+            EXPECT_GE(shaft->Size.x, HintMarker::MIN_SHAFT - 1e-4f);
+            // The tip runs ahead of the tail the way the block goes.
+            const eng::Vec3 way = glm::normalize(tip - tail);
+            const float sign = hint->WorldDelta < 0 ? -1.0f : 1.0f;
+            EXPECT_GT((alongZ ? way.z : way.x) * sign, 0.99f);
+            // The head: flat, wider than the shaft, its point at the tip.
+            const eng::Mat4 hm = head->GetObject().WorldMatrix() * glm::mat4_cast(head->Rotation);
+            const float upright = std::abs(eng::Vec3(hm * eng::Vec4(1, 0, 0, 0)).y);
+            EXPECT_GT(upright, 0.99f) << "the head's thin side stands upright";
+            EXPECT_LE(head->Size.x, 0.35f * head->Size.z) << "a flat head";
+            EXPECT_GE(head->Size.z, 2.5f * shaft->Size.z) << "a head wider than the shaft";
+            EXPECT_NEAR(head->Offset.x + head->Size.y * 0.5f, World().Find("Tip")->LocalPosition().x, 1e-4f);
+            Pointer().Drag(hint->Entry, hint->WorldDelta);
+        }
+    }
+    EXPECT_TRUE(seen.OneCellAlongX) << "no one-cell move along x among the levels' hints";
+    EXPECT_TRUE(seen.OneCellAlongZ) << "no one-cell move along z among the levels' hints";
+}
+
 TEST_F(Hints, GoesAwayWhenAnyPieceMovesOrTheHistoryChanges) {
     struct Case {
         const char* Name;

@@ -25,6 +25,7 @@
 #include "game/board/Player.h"
 #include "game/board/model/BoardGeometry.h"
 #include "scenes/LayoutState.h"
+#include "scenes/NoticeOverlay.h"
 #include "scenes/ScreenLayout.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/TempFolder.h"
@@ -206,6 +207,87 @@ protected:
             }
         }
     }
+
+    // The pets are shown against a wall that hides the boards: across the whole screen, behind every
+    // piece of the stage and in front of every piece of the boards, pets' heads too.
+    void CheckBoardsHidden(const std::string& step) {
+        SCOPED_TRACE(step);
+        eng::Object* wall = World().Find("SkinBackdrop");
+        ASSERT_TRUE(wall && wall->ActiveInHierarchy()) << "the boards show behind the pets";
+        eng::Camera* camera = World().MainCamera();
+        auto* mesh = wall->GetComponent<eng::MeshRenderer>();
+        Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        float wallFar = 0.0f, wallNear = 1e9f;
+        for (float x : {-0.5f, 0.5f})
+            for (float y : {-0.5f, 0.5f})
+                for (float z : {-0.5f, 0.5f}) {
+                    eng::Vec3 local = mesh->Offset + mesh->Size * eng::Vec3(x, y, z);
+                    eng::Vec3 s =
+                        camera->WorldToScreenPoint(eng::Vec3(wall->WorldMatrix() * eng::Vec4(local, 1)));
+                    lo = glm::min(lo, Vec2(s.x, s.y));
+                    hi = glm::max(hi, Vec2(s.x, s.y));
+                    wallFar = std::max(wallFar, s.z);
+                    wallNear = std::min(wallNear, s.z);
+                }
+        Vec2 screen = World().ScreenSize();
+        EXPECT_TRUE(Inside({0, 0, screen.x, screen.y}, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}))
+            << "the wall " << Show({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}) << " leaves part of the screen";
+        float boardsNear = 1e9f;
+        for (float x : {BOARD_MIN_X - 0.5f, MIRROR_OFFSET_X - (RIGHT_STOPPER_X - 0.5f)})
+            for (float z : {BOARD_MIN_Z - 0.5f, BOARD_MAX_Z + 0.5f})
+                for (float y : {0.0f, 2.5f})
+                    boardsNear = std::min(boardsNear, camera->WorldToScreenPoint({x, y, z}).z);
+        EXPECT_LT(wallFar, boardsNear) << "a board stands in front of the wall";
+        std::vector<eng::MeshRenderer*> stage;
+        World().Find("Skin3D")->GetComponentsInChildren<eng::MeshRenderer>(stage, false);
+        Vec2 slo{1e9f, 1e9f}, shi{-1e9f, -1e9f};
+        for (eng::MeshRenderer* piece : stage) {
+            EXPECT_LT(camera->WorldToScreenPoint(piece->GetObject().Position()).z + 1.5f, wallNear)
+                << piece->GetObject().Name << " of the stage reaches the wall";
+            eng::Mat4 pose = piece->GetObject().WorldMatrix() *
+                             glm::translate(eng::Mat4(1.0f), piece->Offset) * glm::mat4_cast(piece->Rotation);
+            for (int i = 0; i < 8; ++i) {
+                eng::Vec3 corner =
+                    piece->Size * eng::Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
+                eng::Vec3 s = camera->WorldToScreenPoint(eng::Vec3(pose * eng::Vec4(corner, 1)));
+                slo = glm::min(slo, Vec2(s.x, s.y));
+                shi = glm::max(shi, Vec2(s.x, s.y));
+            }
+        }
+        // The pets on show stand in their own space: on no card, under no HUD.
+        Rect shown{slo.x, slo.y, shi.x - slo.x, shi.y - slo.y};
+        Rect card = World().Find("Skin")->FindChild("Card")->GetComponent<eng::Widget>()->ScreenRect();
+        EXPECT_FALSE(Overlap(shown, card))
+            << "the pets on show " << Show(shown) << " stand on the card " << Show(card);
+        Rect sheet = World().Find("Sheet")->GetComponent<eng::Widget>()->ScreenRect();
+        EXPECT_FALSE(Overlap(shown, sheet))
+            << "the sheet " << Show(sheet) << " cuts the pets on show " << Show(shown);
+        EXPECT_TRUE(Inside(shown, SafePixels()))
+            << "the pets on show " << Show(shown) << " leave the safe area";
+        Rect coins;
+        ASSERT_TRUE(eng::ContentRect(*World().Find("Coins"), coins));
+        Vec2 a = Root().LayoutToScreen({coins.x, coins.y + coins.height}),
+             b = Root().LayoutToScreen({coins.x + coins.width, coins.y});
+        EXPECT_FALSE(Overlap(shown, {a.x, a.y, b.x - a.x, b.y - a.y})) << "the pets on show cover the coins";
+        for (eng::UIButton* button : World().FindObjectsOfType<eng::UIButton>()) {
+            if (!ButtonShown(World(), *button)) continue;
+            EXPECT_FALSE(Overlap(shown, button->HitWidget()->ScreenRect()))
+                << "the pets on show cover " << button->GetObject().Name;
+        }
+    }
+
+    // A notice's banner comes over the step: it covers no block and no button, and a tap closes it.
+    void Notice(const std::string& step, const std::string& text) {
+        NoticeBoard::Of(World()).Post(text);
+        Seconds(NoticeOverlay::MAKE_ROOM_SECONDS + 0.1);
+        eng::Object* banner = World().Find("NoticeBanner");
+        ASSERT_TRUE(banner && banner->ActiveInHierarchy());
+        EXPECT_TRUE(ButtonShown(World(), *banner->GetComponent<eng::UIButton>())) << step;
+        Check(step, false);
+        ASSERT_TRUE(Pointer().Click("NoticeBanner"));
+        Seconds(NoticeOverlay::MAKE_ROOM_SECONDS + 0.1);
+        ASSERT_FALSE(banner->ActiveInHierarchy());
+    }
 };
 
 TEST_F(Layout, EveryStepHoldsAtEveryScreenShape) {
@@ -214,6 +296,9 @@ TEST_F(Layout, EveryStepHoldsAtEveryScreenShape) {
         Open(shape);
         ASSERT_TRUE(Ui()->Help->ActiveSelf());
         Check("title", false);
+        Notice("title with a notice",
+               "Your saved data cannot be read (the file is cut short). The game "
+               "plays on without saving, so nothing is written over it.");
 
         World().QueueKeyDown(eng::KeyCode::Escape);
         Frames(2);
@@ -226,6 +311,15 @@ TEST_F(Layout, EveryStepHoldsAtEveryScreenShape) {
         Settle();
         ASSERT_FALSE(Ui()->Help->ActiveSelf());
         Check("play", false);
+        {
+            Rect hint = World().Find("HintButton")->GetComponent<eng::UIButton>()->HitWidget()->ScreenRect();
+            Rect safe = SafePixels();
+            EXPECT_NEAR(hint.x + hint.width * 0.5f, safe.x + safe.width * 0.5f, 0.02f * safe.width)
+                << "the hint button " << Show(hint) << " stands off the middle";
+        }
+        Notice("play with a notice",
+               "Your progress cannot be saved: the folder /home/player/.local/share/"
+               "Telvor/Shuntling cannot be created (Permission denied).");
 
         ASSERT_GE(Pointer().DragSolution(false), 0);
         ASSERT_GE(Pointer().DragSolution(true), 0);
@@ -239,6 +333,7 @@ TEST_F(Layout, EveryStepHoldsAtEveryScreenShape) {
         Settle();
         ASSERT_TRUE(Ui()->Skin->ActiveSelf());
         Check("skin screen");
+        CheckBoardsHidden("skin screen");
 
         Open(shape);
         World().QueuePause(true);
