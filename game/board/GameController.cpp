@@ -97,8 +97,28 @@ void GameController::Awake() {
 void GameController::OnMoveBlock(eng::Object* t, eng::Vec3 p) {
     // A tap, or a drag that a neighbour stopped at once, is kept for undo but is no move against par.
     bool changed = glm::distance(t->Position(), p) >= CHANGED_CELLS_DISTANCE;
-    MoveList.push_back({t, p, changed});
+    RecordMove(t, p, changed);
     if (changed) ++_realMoves;
+}
+
+void GameController::RecordMove(eng::Object* block, eng::Vec3 from, bool changedCells) {
+    MoveList.push_back(block);
+    PosList.push_back(from);
+    _changedCells.push_back(changedCells);
+}
+
+bool GameController::TakeBackLastMove() {
+    bool changed = _changedCells.back();
+    MoveList.pop_back();
+    PosList.pop_back();
+    _changedCells.pop_back();
+    return changed;
+}
+
+void GameController::ClearMoves() {
+    MoveList.clear();
+    PosList.clear();
+    _changedCells.clear();
 }
 
 void GameController::OnPetExit() {
@@ -121,19 +141,16 @@ void GameController::Undo() {
     // has passed it, say).
     if (MoveList.size() <= _fixedMoves || _undoing || AnyBlockSettling()) return;
     _undoing = true;
-    MoveRecord last = MoveList.back();
-    eng::Tweens(*last.Block).Move(*last.Block, last.From, UNDO_SECONDS).OnComplete([this] {
-        _undoing = false;
-    });
-    if (last.ChangedCells) --_realMoves;
-    MoveList.pop_back();
+    eng::Object* moved = MoveList.back();
+    eng::Tweens(*moved).Move(*moved, PosList.back(), UNDO_SECONDS).OnComplete([this] { _undoing = false; });
+    if (TakeBackLastMove()) --_realMoves;
 }
 
 void GameController::ResetGame() {
     OnResetGame.Raise();
     _count = 0;
     _atGoal = 0;
-    MoveList.clear();
+    ClearMoves();
     _realMoves = 0;
     _fixedMoves = 0;
     for (eng::Object* object : AdditionBlockList) object->SetActive(false);

@@ -45,15 +45,11 @@ public:
     BoardScreens* Screens = nullptr;
     static inline eng::Event<> OnResetGame;
     std::vector<eng::Object*> AdditionBlockList;
-    // One finished release: the block, the world position its press found it at (where undo puts it
-    // back), and whether it settled in other cells (a move against par).
-    struct MoveRecord {
-        eng::Object* Block = nullptr;
-        eng::Vec3 From{0.0f};
-        bool ChangedCells = false;
-    };
-    // The move history, oldest first.
-    std::vector<MoveRecord> MoveList;
+    // The move history, oldest first: the block of each finished release and the world position its
+    // press found it at (where undo puts it back). The two lists change together, only through
+    // RecordMove, TakeBackLastMove and ClearMoves.
+    std::vector<eng::Object*> MoveList;
+    std::vector<eng::Vec3> PosList;
     static inline eng::Event<> OnSkipLevel;
 
     bool CanPlay() const { return _canPlay; }
@@ -91,6 +87,11 @@ private:
     const eng::Template* TemplateFor(int type) const;
     // Arms a board object's grow-in and shows it: the build's and the reset's entrance.
     static void GrowIn(eng::Object& object, float duration, float delay);
+    // The history's only writers, so its lists stay in step.
+    void RecordMove(eng::Object* block, eng::Vec3 from, bool changedCells);
+    // Drops the last entry and returns whether it moved its block to other cells.
+    bool TakeBackLastMove();
+    void ClearMoves();
 
     int _count = 0;
     int _stage = -1;  // none built yet
@@ -99,6 +100,7 @@ private:
     bool _undoing = false;
     int _realMoves = 0;
     size_t _fixedMoves = 0;
+    std::vector<bool> _changedCells;  // beside MoveList: the entry moved its block to other cells
     float _delay = 0.0f;
     bool _canPlay = false;
     std::vector<eng::Vec3> _fullScale;  // each board object's own size, restored before a re-grow

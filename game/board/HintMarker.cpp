@@ -62,7 +62,7 @@ BoardSnapshot HintMarker::Snapshot() const {
         snapshot.PetOut[right ? 1 : 0] = !block || !block->CanTouch();
     }
     if (!_controller->MoveList.empty()) {
-        eng::Object* last = _controller->MoveList.back().Block;
+        eng::Object* last = _controller->MoveList.back();
         snapshot.LastTouched = last->Parent() == _controller->RootR ? 1 : 0;
     }
     return snapshot;

@@ -88,8 +88,8 @@ TEST_F(SlidingBlocks, ATapRecordsAMoveThatLeavesTheBlockInPlace) {
     ASSERT_TRUE(Pointer().Tap(2));
     EXPECT_EQ(Pos(2), before);
     ASSERT_EQ(Controller()->MoveList.size(), 1u);
-    EXPECT_EQ(Controller()->MoveList[0].Block, Entry(2));
-    EXPECT_EQ(Controller()->MoveList[0].From, before);
+    EXPECT_EQ(Controller()->MoveList[0], Entry(2));
+    EXPECT_EQ(Controller()->PosList[0], before);
 }
 
 TEST_F(SlidingBlocks, APressWhileSettlingIsRefusedButItsReleaseSnapsAgain) {
@@ -106,8 +106,8 @@ TEST_F(SlidingBlocks, APressWhileSettlingIsRefusedButItsReleaseSnapsAgain) {
     Pointer().WaitSettled(2);
     Frames(10);
     EXPECT_FLOAT_EQ(AxisPos(2), start);
-    ASSERT_EQ(Controller()->MoveList.size(), 2u);
-    EXPECT_EQ(Controller()->MoveList[0].From, Controller()->MoveList[1].From);
+    ASSERT_EQ(Controller()->PosList.size(), 2u);
+    EXPECT_EQ(Controller()->PosList[0], Controller()->PosList[1]);
 }
 
 TEST_F(SlidingBlocks, ObstaclesNeverMoveAndNeverStartPlay) {
