@@ -14,6 +14,7 @@
 #include "game/board/model/Board.h"
 #include "game/board/model/Solver.h"
 #include "game/common/UserData.h"
+#include "game/services/GameIdentity.h"
 #include "game/services/RecordingPlugin.h"
 #include "game/shell/UIController.h"
 
@@ -29,6 +30,7 @@ class Session {
 public:
     Session(std::ostream& out, std::ostream& err, const DriverOptions& options)
         : _out(out), _err(err), _platform(options.DataFolder, options.Editor) {
+        _platform.SetPackageName(GameIdentity::PACKAGE_NAME);
         GameApp::ResetProcessState();
         GameOptions game;
         game.DataFolder = options.DataFolder;
@@ -287,6 +289,7 @@ template <typename Play>
 auto PlayFresh(int level, const DriverOptions& options, Play&& play) {
     GameApp::ResetProcessState();
     eng::HeadlessPlatform platform(options.DataFolder, options.Editor);
+    platform.SetPackageName(GameIdentity::PACKAGE_NAME);
     GameOptions game;
     game.InMemory = true;
     game.QuietLog = true;

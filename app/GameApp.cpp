@@ -22,6 +22,7 @@
 #include "game/common/UserData.h"
 #include "game/progress/ParState.h"
 #include "game/services/DesktopNativeManager.h"
+#include "game/services/GameIdentity.h"
 #include "game/services/GameSettings.h"
 #include "game/services/RecordingPlugin.h"
 #include "game/shell/UIController.h"
@@ -49,7 +50,7 @@ GameApp::GameApp(eng::Platform& platform, GameOptions options)
     } else {
         // The lock comes first: a second copy must not even load, since loading may set a
         // damaged file aside.
-        _lock = std::make_unique<eng::DataFolderLock>(_options.DataFolder);
+        _lock = std::make_unique<eng::DataFolderLock>(_options.DataFolder, GameIdentity::LOCK_FILE);
         _alreadyRunning = _lock->GetState() == eng::DataFolderLock::State::HeldElsewhere;
         if (_lock->GetState() == eng::DataFolderLock::State::Unavailable &&
             std::filesystem::is_directory(_options.DataFolder))

@@ -19,6 +19,7 @@
 #include "engine/platform/web/WebPlatform.h"
 #include "game/board/GameController.h"
 #include "game/services/DesktopNativeManager.h"
+#include "game/services/GameIdentity.h"
 
 namespace {
 
@@ -158,6 +159,8 @@ int main() {
     }
 
     eng::WebPlatformOptions options;
+    // The same store page as the desktop's: one game, one listing.
+    options.PackageName = game::GameIdentity::PACKAGE_NAME;
     options.ConsoleFile = game::DesktopNativeManager::ANALYTICS_FILE;
     bool storage = shuntling_page_storage() != 0;
     if (!storage) options.DataFolder.clear();

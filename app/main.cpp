@@ -13,6 +13,7 @@
 
 #include "app/Driver.h"
 #include "app/GameApp.h"
+#include "game/services/GameIdentity.h"
 #include "game/services/GameSettings.h"
 
 #ifdef SHUNTLING_HAS_DESKTOP
@@ -152,6 +153,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> windowFlags;
 #ifdef SHUNTLING_HAS_DESKTOP
     eng::SdlPlatformOptions desktop;
+    desktop.Title = game::GameIdentity::TITLE;
+    desktop.Organization = game::GameIdentity::ORGANIZATION;
+    desktop.Application = game::GameIdentity::APPLICATION;
+    desktop.PackageName = game::GameIdentity::PACKAGE_NAME;
     std::string flagError;
     rest = eng::ParseSdlFlags(argc, argv, desktop, flagError, &windowFlags);
     if (!flagError.empty()) return BadUsage(flagError);
@@ -263,9 +268,10 @@ int main(int argc, char** argv) {
     options.RecordingPlugin = false;
     game::GameApp app(platform, options);
     eng::PlatformServices::Of(app.World())
-        .SetShare(eng::MakeSdlShareService([&platform, &app](const std::string& path) {
-            return platform.SaveScreenshot(app.World(), path);
-        }));
+        .SetShare(eng::MakeSdlShareService(game::GameIdentity::APPLICATION,
+                                           [&platform, &app](const std::string& path) {
+                                               return platform.SaveScreenshot(app.World(), path);
+                                           }));
     app.World().SetSafeArea(driver.SafeArea);
     // Dialogs are drawn in the game: SDL's message box needs a helper program (zenity) that a
     // desktop may lack, and then it fails or never shows.

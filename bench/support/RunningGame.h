@@ -7,6 +7,7 @@
 #include "app/PointerDriver.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/board/GameController.h"
+#include "game/services/GameIdentity.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ struct RunningGame {
     std::unique_ptr<PointerDriver> Pointer;
 
     explicit RunningGame(int stage) {
+        Platform.SetPackageName(GameIdentity::PACKAGE_NAME);
         GameApp::ResetProcessState();
         GameOptions options;
         options.InMemory = true;

@@ -50,8 +50,10 @@ void RecordingShareService::ShareMessage(const std::string& message) {
     Tell("Share text copied");
 }
 
-DesktopShareService::DesktopShareService(std::string picturesFolder, Clipboard clipboard, Capture capture)
+DesktopShareService::DesktopShareService(std::string picturesFolder, std::string appName, Clipboard clipboard,
+                                         Capture capture)
     : _picturesFolder(std::move(picturesFolder)),
+      _picturePrefix((appName.empty() ? std::string("Screenshot") : std::move(appName)) + " "),
       _clipboard(std::move(clipboard)),
       _capture(std::move(capture)) {}
 
@@ -70,7 +72,7 @@ std::string DesktopShareService::SavePicture(const std::string& imagePath, std::
     }
     std::error_code ec;
     fs::create_directories(_picturesFolder, ec);
-    std::string base = PICTURE_PREFIX + Stamp();
+    std::string base = _picturePrefix + Stamp();
     for (int n = 1; n < 100; ++n) {
         fs::path target =
             fs::path(_picturesFolder) / (base + (n == 1 ? "" : " (" + std::to_string(n) + ")") + ".png");

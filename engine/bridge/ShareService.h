@@ -60,10 +60,10 @@ class DesktopShareService : public ShareService {
 public:
     using Clipboard = std::function<bool(const std::string& text)>;
     using Capture = std::function<bool(const std::string& path)>;
-    // "Shuntling 2027-03-04 07-06-07.png", then " (2)" and so on when a share in the same second came first.
-    static constexpr const char* PICTURE_PREFIX = "Shuntling ";
-
-    DesktopShareService(std::string picturesFolder, Clipboard clipboard, Capture capture);
+    // Pictures are named after the app: "<appName> 2027-03-04 07-06-07.png", then " (2)" and so on when a
+    // share in the same second came first ("Screenshot ..." when the app gives no name).
+    DesktopShareService(std::string picturesFolder, std::string appName, Clipboard clipboard,
+                        Capture capture);
 
     bool CaptureScreen(const std::string& path) override;
     void ShareScreenshot(const std::string& message, const std::string& imagePath) override;
@@ -76,6 +76,7 @@ private:
     std::string SavePicture(const std::string& imagePath, std::string& error);
 
     std::string _picturesFolder;
+    std::string _picturePrefix;
     Clipboard _clipboard;
     Capture _capture;
     std::string _lastPicture;

@@ -1,6 +1,6 @@
 #pragma once
-// A taller (or wider) box than its object's body that still counts as the object for a press: a
-// pet's head and ears above its block pick the block.
+// A taller (or wider) box than its object's body that still counts as the object for a press: what
+// stands on a body or sticks out of it (a figure on top, a handle) picks the body it belongs to.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

@@ -15,11 +15,11 @@ const char* NonEmptyEnv(const char* name) {
 
 }  // namespace
 
-std::filesystem::path DefaultDataFolder() {
+std::filesystem::path DefaultDataFolder(const std::string& folderName) {
     if (const char* folder = NonEmptyEnv("SHUNTLING_DATA_DIR")) return folder;
     // The XDG rules say a relative XDG_DATA_HOME is to be ignored.
     if (const char* dataHome = NonEmptyEnv("XDG_DATA_HOME"); dataHome && dataHome[0] == '/')
-        return std::filesystem::path(dataHome) / "shuntling";
+        return std::filesystem::path(dataHome) / folderName;
     std::filesystem::path home;
     if (const char* homeEnv = NonEmptyEnv("HOME")) {
         home = homeEnv;
@@ -28,7 +28,7 @@ std::filesystem::path DefaultDataFolder() {
     } else {
         home = ".";
     }
-    return home / ".local" / "share" / "shuntling";
+    return home / ".local" / "share" / folderName;
 }
 
 }  // namespace eng

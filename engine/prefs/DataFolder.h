@@ -1,11 +1,12 @@
 #pragma once
-// Where the game keeps its per-user files when the platform does not say.
+// Where an app keeps its per-user files when the platform does not say.
 
 #include <filesystem>
+#include <string>
 
 namespace eng {
 
-// $SHUNTLING_DATA_DIR when set, else $XDG_DATA_HOME/shuntling, else $HOME/.local/share/shuntling.
-std::filesystem::path DefaultDataFolder();
+// $SHUNTLING_DATA_DIR when set, else $XDG_DATA_HOME/<folderName>, else $HOME/.local/share/<folderName>.
+std::filesystem::path DefaultDataFolder(const std::string& folderName);
 
 }  // namespace eng

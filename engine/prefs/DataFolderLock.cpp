@@ -11,7 +11,8 @@
 
 namespace eng {
 
-DataFolderLock::DataFolderLock(const std::filesystem::path& folder) : _path(folder / FILE_NAME) {
+DataFolderLock::DataFolderLock(const std::filesystem::path& folder, const std::string& fileName)
+    : _path(folder / fileName) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     _fd = ::open(_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);

@@ -1,5 +1,5 @@
 #pragma once
-// One copy of the game per data folder: an exclusive lock on a file in the folder, held for the
+// One copy of an app per data folder: an exclusive lock on a file in the folder, held for the
 // whole run. Two copies on one folder would each write their own progress over the other's.
 
 #include <filesystem>
@@ -9,7 +9,8 @@ namespace eng {
 
 class DataFolderLock {
 public:
-    static constexpr const char* FILE_NAME = "shuntling.lock";
+    // The app names its own lock file; copies of it must agree on the name.
+    static constexpr const char* DEFAULT_FILE_NAME = "data.lock";
 
     enum class State {
         Held,
@@ -22,7 +23,8 @@ public:
 
     // Tries once and never waits. Makes the folder when it is missing. The lock goes with the
     // object, or with the process however it ends.
-    explicit DataFolderLock(const std::filesystem::path& folder);
+    explicit DataFolderLock(const std::filesystem::path& folder,
+                            const std::string& fileName = DEFAULT_FILE_NAME);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;

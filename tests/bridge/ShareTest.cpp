@@ -55,7 +55,7 @@ protected:
     DesktopShareTest()
         : pictures((folder.Path() / "Pictures").string()),
           share(
-              pictures,
+              pictures, "Shuntling",
               [this](const std::string& text) {
                   clipboard.push_back(text);
                   return clipboardWorks;
@@ -124,7 +124,7 @@ TEST_F(DesktopShareTest, WhatFailsIsLoggedAndTold) {
     EXPECT_TRUE(log.Contains("clipboard"));
 
     eng::DesktopShareService homeless(
-        "", [](const std::string&) { return true; }, nullptr);
+        "", "Shuntling", [](const std::string&) { return true; }, nullptr);
     homeless.ShareScreenshot("text", Screenshot());
     EXPECT_TRUE(homeless.LastPicture().empty());
     EXPECT_FALSE(homeless.CaptureScreen((folder.Path() / "x.png").string())) << "no way to take a picture";

@@ -14,6 +14,7 @@
 #include "game/board/Block.h"
 #include "game/board/GameController.h"
 #include "game/common/UserData.h"
+#include "game/services/GameIdentity.h"
 #include "game/services/RecordingPlugin.h"
 #include "game/shell/UIController.h"
 
@@ -21,7 +22,10 @@ namespace game {
 
 class GameFixture : public ::testing::Test {
 protected:
-    GameFixture() { Restart(); }
+    GameFixture() {
+        _platform.SetPackageName(GameIdentity::PACKAGE_NAME);  // as every main names the game
+        Restart();
+    }
 
     // A new game in a new world, as after a restart of the process; saved data in memory unless a
     // folder is given.

@@ -22,7 +22,7 @@ TEST(DataFolderLockTest, SecondLockOnAFolderIsRefusedUntilTheFirstGoes) {
     const fs::path folder = temp.Path() / "new" / "data";
     auto first = std::make_unique<DataFolderLock>(folder);
     EXPECT_EQ(first->GetState(), State::Held);
-    EXPECT_TRUE(fs::exists(folder / DataFolderLock::FILE_NAME)) << "the folder is made for it";
+    EXPECT_TRUE(fs::exists(folder / DataFolderLock::DEFAULT_FILE_NAME)) << "the folder is made for it";
     EXPECT_EQ(DataFolderLock(folder).GetState(), State::HeldElsewhere);
     EXPECT_EQ(DataFolderLock(temp.Path()).GetState(), State::Held) << "another folder is another lock";
     first.reset();

@@ -52,7 +52,7 @@ TEST_P(DataFolderTest, PicksTheFirstSetPlace) {
     EnvOverride dataDir("SHUNTLING_DATA_DIR", c.DataDir);
     EnvOverride xdg("XDG_DATA_HOME", c.XdgDataHome);
     EnvOverride home("HOME", c.Home);
-    EXPECT_EQ(eng::DefaultDataFolder(), std::filesystem::path(c.Expected));
+    EXPECT_EQ(eng::DefaultDataFolder("shuntling"), std::filesystem::path(c.Expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -367,7 +367,9 @@ TEST_F(SdlPlatformRun, DataFolderComesFromTheFlagThenTheEnvironment) {
 }
 
 TEST_F(SdlPlatformRun, LocalClockFollowsTheTimeZone) {
-    SKIP_WITHOUT_GL();
+    auto options = HiddenOptions();
+    options.PackageName = "com.telvor.Shuntling";  // the platform names only what the app gives it
+    SKIP_WITHOUT_GL(options);
     struct Case {
         const char* Zone;
         int64_t At;

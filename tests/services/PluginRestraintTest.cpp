@@ -15,6 +15,7 @@
 #include "engine/bridge/MessageReceivers.h"
 #include "engine/core/Log.h"
 #include "game/services/DesktopNativeManager.h"
+#include "game/services/GameIdentity.h"
 #include "tests/bridge/BridgeFixture.h"
 
 namespace {
@@ -65,6 +66,7 @@ TEST(InterstitialVeto, TheFiguresAreSettings) {
 class PluginRestraintTest : public bridge_support::BridgeTest {
 protected:
     PluginRestraintTest() {
+        Platform().SetPackageName(game::GameIdentity::PACKAGE_NAME);  // as every main names the game
         eng::Object* receiver = GetWorld().CreateObject(nm::DEFAULT_RECEIVER);
         eng::MessageReceivers::Register(*receiver, nm::VIDEO_COMPLETE_MESSAGE, [](const std::string&) {});
         Restart();

@@ -6,10 +6,11 @@
 
 namespace eng {
 
-std::shared_ptr<DesktopShareService> MakeSdlShareService(DesktopShareService::Capture capture) {
+std::shared_ptr<DesktopShareService> MakeSdlShareService(std::string appName,
+                                                         DesktopShareService::Capture capture) {
     return std::make_shared<DesktopShareService>(
-        UserPicturesFolder(), [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; },
-        std::move(capture));
+        UserPicturesFolder(), std::move(appName),
+        [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }, std::move(capture));
 }
 
 }  // namespace eng

@@ -47,6 +47,7 @@ public:
     bool AdvanceWallClock(double seconds);
     // A zone rule: from `fromUnixSeconds` on the offset is `offsetSeconds` (for daylight-saving tests).
     void AddZoneTransition(int64_t fromUnixSeconds, int32_t offsetSeconds);
+    // The store's name for the app (the platform knows none of its own).
     void SetPackageName(std::string name) { _packageName = std::move(name); }
 
     // Runs n frames of the world, advancing the wall clock with them. A frame in which the game asks
@@ -74,7 +75,7 @@ private:
     int32_t _baseOffset = 0;
     std::vector<std::pair<int64_t, int32_t>> _transitions;
     std::vector<std::string> _urls;
-    std::string _packageName = "com.telvor.Shuntling";
+    std::string _packageName;  // none until the app names itself
 };
 
 }  // namespace eng

@@ -69,7 +69,8 @@ std::string SignalName(int signal) {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform(SdlPlatformOptions options) : _options(std::move(options)) {}
+SdlPlatform::SdlPlatform(SdlPlatformOptions options)
+    : _options(std::move(options)), _screenshots(_options.Application) {}
 
 SdlPlatform::~SdlPlatform() {
     Shutdown();
@@ -94,6 +95,10 @@ void SdlPlatform::ChooseDataFolder() {
         _dataFolder = _options.DataFolder;
     } else if (const char* env = std::getenv("SHUNTLING_DATA_DIR"); env && *env) {
         _dataFolder = env;
+    } else if (_options.Application.empty()) {
+        // SDL would hand out the shared data folder itself, where every app's files meet.
+        Log::Error("No per-user folder: the app gave no Application name; using the working folder");
+        _dataFolder.assign(1, '.');
     } else if (char* pref = SDL_GetPrefPath(_options.Organization.c_str(), _options.Application.c_str())) {
         _dataFolder = pref;
         SDL_free(pref);

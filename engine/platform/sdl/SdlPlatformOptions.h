@@ -24,10 +24,13 @@ struct SdlPlatformOptions {
     std::string DataFolder;  // overrides $SHUNTLING_DATA_DIR and SDL's per-user folder (the app's --data)
     bool OpenUrls = true;    // false only logs the addresses asked for
     bool Editor = false;     // set by the app (its own --editor flag)
-    std::string Title = "Shuntling";
-    std::string Organization = "Telvor";  // the per-user folder is <prefs>/<Organization>/<Application>
-    std::string Application = "Shuntling";
-    std::string PackageName = "com.telvor.Shuntling";
+    // Who the app is; the engine knows none of its own, so the app gives them. The per-user folder is
+    // <prefs>/<Organization>/<Application> (none without an Application: then the working folder),
+    // and F12 pictures are named after the Application.
+    std::string Title;
+    std::string Organization;
+    std::string Application;
+    std::string PackageName;  // the store's name for the app; its store page is opened by it
 };
 
 // Reads one desktop flag at args[i] (with its value, if it takes one) and moves i onto the last word

@@ -1,5 +1,6 @@
 #include "engine/platform/sdl/SdlScreenshots.h"
 
+#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -9,6 +10,18 @@
 
 namespace eng {
 
+SdlScreenshots::SdlScreenshots(const std::string& application) {
+    // Lower case, and only the characters that are safe in a file name on every system.
+    for (char c : application) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            _prefix += char(std::tolower(static_cast<unsigned char>(c)));
+        else if (c == '-' || c == '_' || c == '.')
+            _prefix += c;
+    }
+    if (_prefix.empty()) _prefix = "screenshot";
+    _prefix += '-';
+}
+
 std::string SdlScreenshots::NextPath(const std::string& folder, const std::string& dataFolder) {
     std::filesystem::path place =
         folder.empty() ? std::filesystem::path(dataFolder) / "screenshots" : std::filesystem::path(folder);
@@ -17,7 +30,7 @@ std::string SdlScreenshots::NextPath(const std::string& folder, const std::strin
     localtime_r(&t, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return (place / ("shuntling-" + std::string(stamp) + "-" + std::to_string(++_counter) + ".png")).string();
+    return (place / (_prefix + std::string(stamp) + "-" + std::to_string(++_counter) + ".png")).string();
 }
 
 bool SdlScreenshots::Save(GlRenderer& renderer, int width, int height, const std::string& path) {

@@ -12,6 +12,9 @@ class World;
 
 class SdlScreenshots {
 public:
+    // F12 files are named after the app ("shuntling-20270304-070607-1.png" for "Shuntling").
+    explicit SdlScreenshots(const std::string& application = {});
+
     void Request() { _requested = true; }
     // The next F12 file: in `folder`, else the data folder's "screenshots".
     std::string NextPath(const std::string& folder, const std::string& dataFolder);
@@ -28,6 +31,7 @@ public:
 private:
     bool Save(GlRenderer& renderer, int width, int height, const std::string& path);
 
+    std::string _prefix;
     bool _requested = false;
     bool _finalCaptured = false;
     int _counter = 0;

@@ -25,7 +25,7 @@ struct WebPlatformOptions {
     std::string SafeAreaProbe = "#safe-area";
     // Where the page mounted its IndexedDB-backed folder; empty keeps no saved data.
     std::string DataFolder = "/save";
-    std::string PackageName = "com.shuntling.game";
+    std::string PackageName;  // the store's name for the app, given by the app
     // Steps of exactly 1/60 s whatever the wall clock says (the scripted driver's pages).
     bool FixedStep = false;
     // A file of JSON lines in the data folder whose new lines also go to the console (analytics).

@@ -15,7 +15,8 @@ TEST(SdlShareService, TheShareTextIsOnTheClipboard) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
     int captures = 0;
-    auto share = eng::MakeSdlShareService([&captures](const std::string&) { return ++captures > 0; });
+    auto share =
+        eng::MakeSdlShareService("Shuntling", [&captures](const std::string&) { return ++captures > 0; });
     share->ShareMessage("Play Now \xE2\x9E\xA1 https://shuntling.test");
     char* pasted = SDL_GetClipboardText();
     EXPECT_STREQ(pasted, "Play Now \xE2\x9E\xA1 https://shuntling.test");

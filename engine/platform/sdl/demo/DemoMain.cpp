@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     // Keeps Mesa from writing a shader cache into the home folder on test machines.
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     eng::SdlPlatformOptions options;
-    options.Title = "Shuntling renderer demo";
+    options.Title = "Renderer demo";
+    options.Application = "RendererDemo";
     std::string error;
     std::vector<std::string> rest = eng::ParseSdlFlags(argc, argv, options, error);
     if (!error.empty() || !rest.empty()) {
