@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -101,6 +102,19 @@ TEST_F(DesktopShareTest, AScreenshotShareSavesThePictureAndCopiesTheText) {
     share.ShareScreenshot("and again", shot);
     EXPECT_EQ(Pictures().size(), 3u);
     EXPECT_EQ(share.NoticeSerial(), 3u);
+}
+
+TEST_F(DesktopShareTest, PicturesAreNamedAfterTheApp) {
+    eng::DesktopShareService nameless(pictures, "", nullptr, nullptr);
+    nameless.ShareScreenshot("text", Screenshot());
+    ASSERT_EQ(Pictures().size(), 1u);
+    EXPECT_EQ(Pictures()[0].rfind("Screenshot ", 0), 0u) << "an app without a name still gets pictures";
+    share.ShareScreenshot("text", Screenshot());
+    std::vector<std::string> both = Pictures();
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(std::count_if(both.begin(), both.end(),
+                            [](const std::string& name) { return name.rfind("Shuntling ", 0) == 0; }),
+              1);
 }
 
 TEST_F(DesktopShareTest, ATextShareGoesToTheClipboard) {

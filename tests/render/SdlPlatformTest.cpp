@@ -18,8 +18,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/platform/sdl/RunDesktop.h"
+#include "engine/platform/sdl/SdlScreenshots.h"
 #include "engine/platform/sdl/demo/DemoScene.h"
 #include "engine/render/gl/TextCache.h"
+#include "game/services/GameIdentity.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -364,6 +366,53 @@ TEST_F(SdlPlatformRun, DataFolderComesFromTheFlagThenTheEnvironment) {
     std::string error;
     ASSERT_TRUE(second.Init(error)) << error;
     EXPECT_EQ(second.PersistentDataPath(), fromEnv);
+}
+
+// Saved games are found in <prefs>/<Organization>/<Application>: the game's names put them where they
+// always were, and a platform given no name never spreads files over the shared data folder.
+TEST_F(SdlPlatformRun, PerUserFolderIsNamedByTheApp) {
+    std::string prefs = ::testing::TempDir() + "xdg_data_home";
+    std::filesystem::remove_all(prefs);
+    ScopedEnv noOverride("SHUNTLING_DATA_DIR", nullptr);
+    ScopedEnv xdg("XDG_DATA_HOME", prefs.c_str());
+    auto options = HiddenOptions();
+    options.DataFolder.clear();
+    options.Organization = game::GameIdentity::ORGANIZATION;
+    options.Application = game::GameIdentity::APPLICATION;
+    SKIP_WITHOUT_GL(options);
+    EXPECT_EQ(Platform().PersistentDataPath(), prefs + "/Telvor/Shuntling");
+    EXPECT_TRUE(std::filesystem::is_directory(prefs + "/Telvor/Shuntling"));
+    Platform().Shutdown();
+
+    LogCapture log;
+    SdlPlatform nameless([&] {
+        auto o = HiddenOptions();
+        o.DataFolder.clear();
+        return o;
+    }());
+    std::string error;
+    ASSERT_TRUE(nameless.Init(error)) << error;
+    EXPECT_EQ(nameless.PersistentDataPath(), ".");
+    EXPECT_TRUE(log.Contains("no Application name"));
+    std::error_code ec;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(prefs, ec), {}), 1) << "only Telvor/";
+}
+
+TEST(SdlScreenshots, F12FilesAreNamedAfterTheApp) {
+    struct Case {
+        const char* Application;
+        const char* Prefix;
+    };
+    const Case cases[] = {{"Shuntling", "shuntling-"}, {"", "screenshot-"}, {"My Game/2", "mygame2-"}};
+    for (const Case& c : cases) {
+        SdlScreenshots shots(c.Application);
+        std::filesystem::path path = shots.NextPath("/tmp/shots", "/data");
+        EXPECT_EQ(path.parent_path(), std::filesystem::path("/tmp/shots")) << c.Application;
+        EXPECT_EQ(path.filename().string().rfind(c.Prefix, 0), 0u) << path << " for " << c.Application;
+        EXPECT_EQ(path.extension(), ".png");
+    }
+    EXPECT_EQ(std::filesystem::path(SdlScreenshots("Shuntling").NextPath("", "/data")).parent_path(),
+              std::filesystem::path("/data/screenshots"));
 }
 
 TEST_F(SdlPlatformRun, LocalClockFollowsTheTimeZone) {
