@@ -1,6 +1,8 @@
 #include "scenes/GameSprites.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/SpriteArt.h"
 
@@ -30,6 +32,22 @@ void RegisterGameSprites() {
         float shade = 1.0f;
         shade -= 0.22f * SmoothStep(-11, -9, d);
         shade -= 0.12f * Coverage(std::abs(Circle(x, y, 64, 64, 42)) - 2.5f);
+        return SpritePaint{shade, Coverage(d)};
+    });
+
+    // A cut gem, the coins' icon: bright table, lighter crown sides, two-tone pavilion.
+    eng::SpriteArtRegistry::Add("Gem", 128, 128, [](float x, float y) {
+        static const std::vector<eng::Vec2> outline = {{34, 22}, {94, 22}, {120, 50}, {64, 114}, {8, 50}};
+        float d = Polygon(outline, x, y);
+        float shade;
+        if (y < 50) {
+            float table = Coverage(std::max(std::abs(x - 64) - 22 - (y - 22) * 0.5f, 0.0f) - 0.5f);
+            shade = 0.86f + 0.14f * table;
+        } else {
+            shade = x < 64 ? 0.8f : 0.66f;
+            float middle = Coverage(std::abs(x - 64) - (114 - y) * 0.35f);
+            shade = shade + (0.9f - shade) * middle;
+        }
         return SpritePaint{shade, Coverage(d)};
     });
 }

@@ -78,6 +78,20 @@ inline float RoundRect(float x, float y, float cx, float cy, float hw, float hh,
 inline float Circle(float x, float y, float cx, float cy, float r) {
     return std::hypot(x - cx, y - cy) - r;
 }
+// A closed polygon through the corners in order (either winding).
+inline float Polygon(const std::vector<Vec2>& v, float x, float y) {
+    Vec2 p(x, y);
+    float d = glm::dot(p - v[0], p - v[0]);
+    float s = 1.0f;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+        Vec2 e = v[j] - v[i], w = p - v[i];
+        Vec2 b = w - e * Saturate(glm::dot(w, e) / glm::dot(e, e));
+        d = std::min(d, glm::dot(b, b));
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    }
+    return s * std::sqrt(d);
+}
 
 }  // namespace paint
 

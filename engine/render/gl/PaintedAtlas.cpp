@@ -46,20 +46,6 @@ float Star5(float x, float y, float r, float rf) {
     return (y * bax - x * bay) < 0 ? -len : len;
 }
 
-float Polygon(const std::vector<Vec2>& v, float x, float y) {
-    Vec2 p(x, y);
-    float d = glm::dot(p - v[0], p - v[0]);
-    float s = 1.0f;
-    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-        Vec2 e = v[j] - v[i], w = p - v[i];
-        Vec2 b = w - e * Saturate(glm::dot(w, e) / glm::dot(e, e));
-        d = std::min(d, glm::dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
-        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-    }
-    return s * std::sqrt(d);
-}
-
 }  // namespace
 
 void PaintedAtlas::Build() {
@@ -158,21 +144,6 @@ void PaintedAtlas::Build() {
         return P{1, Coverage(RoundRect(x, y, 16, 10, 15, 9, 4))};
     });
 
-    // A cut gem: bright table, lighter crown sides, two-tone pavilion.
-    Add("Gem", 128, 128, [](float x, float y) {
-        static const std::vector<Vec2> outline = {{34, 22}, {94, 22}, {120, 50}, {64, 114}, {8, 50}};
-        float d = Polygon(outline, x, y);
-        float shade;
-        if (y < 50) {
-            float table = Coverage(std::max(std::abs(x - 64) - 22 - (y - 22) * 0.5f, 0.0f) - 0.5f);
-            shade = 0.86f + 0.14f * table;
-        } else {
-            shade = x < 64 ? 0.8f : 0.66f;
-            float middle = Coverage(std::abs(x - 64) - (114 - y) * 0.35f);
-            shade = shade + (0.9f - shade) * middle;
-        }
-        return P{shade, Coverage(d)};
-    });
     Add("GradientV", 8, 128, [](float, float y) { return P{1.0f - 0.28f * SmoothStep(0, 128, y), 1}; });
     Add("Fade", 8, 128, [](float, float y) { return P{1, 1.0f - SmoothStep(0, 128, y)}; });
 

@@ -83,25 +83,25 @@ void BuildBoard(World& world, Object* root, float x0, Color tileA, Color tileB) 
     }
 }
 
-Object* AddPet(World& world, Object* root, Vec3 at, Color body) {
-    Object* pet = world.CreateObject("Pet", root);
-    pet->SetLocalPosition(at);
+Object* AddFigure(World& world, Object* root, Vec3 at, Color body) {
+    Object* figure = world.CreateObject("Figure", root);
+    figure->SetLocalPosition(at);
     MeshRenderer* torso =
-        AddMesh(world, pet, "Body", MeshShape::Capsule, {0, 0.45f, 0}, {0.55f, 0.8f, 0.55f}, body);
+        AddMesh(world, figure, "Body", MeshShape::Capsule, {0, 0.45f, 0}, {0.55f, 0.8f, 0.55f}, body);
     torso->Shininess = 0.5f;
     MeshRenderer* head =
-        AddMesh(world, pet, "Head", MeshShape::Sphere, {0, 1.0f, 0}, {0.5f, 0.48f, 0.5f}, body);
+        AddMesh(world, figure, "Head", MeshShape::Sphere, {0, 1.0f, 0}, {0.5f, 0.48f, 0.5f}, body);
     head->Shininess = 0.5f;
     for (float side : {-0.14f, 0.14f}) {
         MeshRenderer* ear =
-            AddMesh(world, pet, "Ear", MeshShape::Cone, {side, 1.3f, 0}, {0.16f, 0.22f, 0.16f}, body);
+            AddMesh(world, figure, "Ear", MeshShape::Cone, {side, 1.3f, 0}, {0.16f, 0.22f, 0.16f}, body);
         ear->CastShadow = false;
-        MeshRenderer* eye = AddMesh(world, pet, "Eye", MeshShape::Sphere, {side * 0.7f, 1.04f, 0.22f},
+        MeshRenderer* eye = AddMesh(world, figure, "Eye", MeshShape::Sphere, {side * 0.7f, 1.04f, 0.22f},
                                     {0.08f, 0.1f, 0.06f}, {0.12f, 0.1f, 0.14f, 1});
         eye->CastShadow = false;
         eye->Shininess = 0.9f;
     }
-    return pet;
+    return figure;
 }
 
 void BuildUi(World& world) {
@@ -135,10 +135,10 @@ void BuildUi(World& world) {
     };
     Color ink{0.30f, 0.27f, 0.42f, 1};
     Object* caption = sprite("Caption", "Pill", {0, 560}, {300, 84}, {1, 1, 1, 0.92f}, 1, true);
-    label(caption, "Level 12", 44, ink, "DejaVuSans-Bold", {300, 84});
+    label(caption, "Demo", 44, ink, "DejaVuSans-Bold", {300, 84});
     Object* counter = sprite("Counter", "Pill", {250, 560}, {190, 70}, {1, 1, 1, 0.92f}, 1, true);
-    Object* gem = sprite("Gem", "Gem", {-60, 0}, {54, 54}, {0.45f, 0.8f, 1.0f, 1}, 2, false);
-    gem->SetParent(counter, false);
+    Object* star = sprite("Star", "Star", {-60, 0}, {54, 54}, {1.0f, 0.8f, 0.3f, 1}, 2, false);
+    star->SetParent(counter, false);
     label(counter, "1250", 36, ink, "DejaVuSans-Bold", {100, 70})->SetLocalPosition({25, 0, 0});
     Object* home = sprite("Home", "Circle", {-300, 560}, {96, 96}, {1, 1, 1, 0.92f}, 1, false);
     label(home, "home", 46, ink, UILabel::ICON_FONT, {96, 96});
@@ -153,7 +153,7 @@ void BuildUi(World& world) {
             ->SetLocalPosition({0, 6, 0});
     }
     Object* tip = sprite("Tip", "Panel", {0, -390}, {520, 96}, {1, 1, 1, 0.9f}, 1, true);
-    label(tip, "Slide the blocks to free the pets", 28, ink, UILabel::DEFAULT_FONT, {520, 96});
+    label(tip, "Meshes, shadows, sprites and text", 28, ink, UILabel::DEFAULT_FONT, {520, 96});
 }
 
 }  // namespace
@@ -197,15 +197,15 @@ void BuildDemoScene(World& world) {
                     {0.8f, 0.7f, 0.8f}, {0.62f, 0.6f, 0.68f, 1});
         rock->Shininess = 0.1f;
     }
-    // Pets on their blocks in the exit rows.
-    MeshRenderer* leftBlock = AddMesh(world, boards, "PetBlock", MeshShape::RoundedBox, {7.5f, y, 2},
+    // Figures standing on their blocks in the exit rows.
+    MeshRenderer* leftBlock = AddMesh(world, boards, "StandBlock", MeshShape::RoundedBox, {7.5f, y, 2},
                                       {1.86f, h, 0.86f}, {0.98f, 0.95f, 0.9f, 1});
     leftBlock->Rounding = 0.2f;
-    MeshRenderer* rightBlock = AddMesh(world, boards, "PetBlock", MeshShape::RoundedBox, {15.5f, y, 4},
+    MeshRenderer* rightBlock = AddMesh(world, boards, "StandBlock", MeshShape::RoundedBox, {15.5f, y, 4},
                                        {1.86f, h, 0.86f}, {0.98f, 0.95f, 0.9f, 1});
     rightBlock->Rounding = 0.2f;
-    Object* leftPet = AddPet(world, boards, {7.5f, TILE_TOP + h, 2}, {1.0f, 0.78f, 0.5f, 1});
-    AddPet(world, boards, {15.5f, TILE_TOP + h, 4}, {0.75f, 0.75f, 0.82f, 1});
+    Object* leftFigure = AddFigure(world, boards, {7.5f, TILE_TOP + h, 2}, {1.0f, 0.78f, 0.5f, 1});
+    AddFigure(world, boards, {15.5f, TILE_TOP + h, 4}, {0.75f, 0.75f, 0.82f, 1});
 
     // A gold token turning above an empty cell; its blob shows a lifted piece.
     Object* token = world.CreateObject("Token", boards);
@@ -217,7 +217,7 @@ void BuildDemoScene(World& world) {
     face->Shininess = 0.85f;
     face->Emission = 0.1f;
 
-    Object* hearts = world.CreateObject("Hearts", leftPet);
+    Object* hearts = world.CreateObject("Hearts", leftFigure);
     hearts->SetLocalPosition({0, 1.4f, 0});
     auto* particles = hearts->AddComponent<ParticleSystem>();
     MakeHearts(*particles, 1.0f);

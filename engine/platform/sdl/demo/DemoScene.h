@@ -1,6 +1,6 @@
 #pragma once
 // A small scene for trying the desktop platform and renderer without the game: two 6 x 6 boards of
-// rounded tiles with a few blocks and pets on them, a camera above and in front, a little UI, hearts
+// rounded tiles with a few blocks and figures on them, a camera above and in front, a little UI, hearts
 // and a frame-time overlay.
 
 namespace eng {
