@@ -21,8 +21,8 @@ public:
     static constexpr const char* ROOT_VARIABLE = "SHUNTLING_ASSET_ROOT";
 
     // The folder that holds Data/ and assets/. Defaults to the first of: $SHUNTLING_ASSET_ROOT, the
-    // folder an install put next to the executable (../share/shuntling) when it holds the marker file,
-    // the source tree the build came from. The log says which one is used and why.
+    // folder an install put next to the executable (../share/<project>, as the build says) when it
+    // holds the marker file, the source tree the build came from. The log says which one is used and why.
     // A root given by the platform; with a reason, the log says it at the first read, as for a root
     // that was looked for.
     static void SetRoot(std::string root, std::string reason = "");

@@ -12,7 +12,7 @@ class World;
 
 class SdlScreenshots {
 public:
-    // F12 files are named after the app ("shuntling-20270304-070607-1.png" for "Shuntling").
+    // F12 files are named after the app ("mygame-20270304-070607-1.png" for "MyGame").
     explicit SdlScreenshots(const std::string& application = {});
 
     void Request() { _requested = true; }
