@@ -590,17 +590,25 @@ BossSearchResult SearchBossBoard(const BossSearchOptions& options) {
                 solver.SetMaxStates(static_cast<size_t>(plan.MaxStates));
             }
             if (current.Score >= INVALID_SCORE) current = fresh();
+            // A stalled climb starts again from its given board (on another path, the stream having
+            // moved on), or else from a random one.
+            const Evaluation first = current;
+            const bool given = stream < options.Starts.size() && first.Score < INVALID_SCORE;
             consider(current);
             int stall = 0;
             for (int step = 0; step < budget; ++step) {
                 Evaluation candidate =
                     Evaluate(solver, component, Mutate(rng, plan, current.Chosen), plan.Target);
+                // Every board met counts, not only those the climb goes on from: near a long board the
+                // climb keeps to its length, while the best board unlike it may be a little shorter.
+                consider(candidate);
                 stall = candidate.Score < current.Score ? 0 : stall + 1;
                 const bool back = candidate.Score == current.Score + 1 && rng.Chance(STEP_BACK_PERCENT);
-                if (candidate.Score <= current.Score || back) current = std::move(candidate);
-                consider(current);
-                if (stall > RESTART_AFTER) {
-                    current = fresh();
+                const bool walking = options.Floor > 0 && current.Moves >= options.Floor;
+                if (walking ? candidate.Moves >= options.Floor : candidate.Score <= current.Score || back)
+                    current = std::move(candidate);
+                if (stall > RESTART_AFTER && !walking) {
+                    current = given ? first : fresh();
                     stall = 0;
                 }
             }

@@ -76,6 +76,9 @@ struct BossSearchOptions {
     // these has none of that kind, so it does not look like one of them with a piece moved.
     std::vector<Layout> Unlike;
     int MinNewPieces = 0;
+    // Once a climb reaches this many moves it walks on among boards at least as long, rather than only
+    // toward longer ones, so it can wander away from where it started (0: it only climbs).
+    int Floor = 0;
     int Streams = 8;
     int Threads = 0;  // 0: one per core the process may run on
     double BudgetScale = 1.0;

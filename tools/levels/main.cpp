@@ -31,7 +31,7 @@ int Usage() {
                  "  shuntling-levels generate --seed S --out DIR [--threads N] [--first L] [--last L]"
                  " [--budget-scale X] [--keep DIR [--keep-bosses]]\n"
                  "  shuntling-levels search-bosses --from DIR --out FILE [--seed S] [--level L]"
-                 " [--streams N] [--threads N] [--budget-scale X] [--min-new-pieces N]\n"
+                 " [--streams N] [--threads N] [--budget-scale X] [--min-new-pieces N] [--random-starts]\n"
                  "  shuntling-levels check DIR\n"
                  "  shuntling-levels plot DIR OUT.png\n";
     return EXIT_USAGE;
@@ -195,11 +195,21 @@ int SearchBosses(const std::vector<std::string>& args) {
     std::string from;
     std::string out;
     int only = 0;
-    search.MinNewPieces = 4;
-    if (args.size() % 2 != 0) return Usage();
-    for (size_t i = 0; i + 1 < args.size(); i += 2) {
-        const std::string& flag = args[i];
-        const std::string& value = args[i + 1];
+    search.MinNewPieces = 2;
+    search.Streams = 10;
+    bool randomStarts = false;
+    std::vector<std::string> pairs;
+    for (const std::string& arg : args) {
+        if (arg == "--random-starts") {
+            randomStarts = true;
+        } else {
+            pairs.push_back(arg);
+        }
+    }
+    if (pairs.size() % 2 != 0) return Usage();
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        const std::string& flag = pairs[i];
+        const std::string& value = pairs[i + 1];
         try {
             if (flag == "--from") {
                 from = value;
@@ -285,6 +295,7 @@ int SearchBosses(const std::vector<std::string>& args) {
             if (!shortBoard && !nearTop) continue;
             search.Level = level;
             search.Right = side == 1;
+            search.Floor = shortBoard ? levels::BOSS_MIN_MOVES : levels::BOSS_TOP_MOVES;
             // Its own board first, then the other bosses' boards, longest first.
             search.Starts = {boards[side]->Board};
             search.Unlike.clear();
@@ -295,7 +306,7 @@ int SearchBosses(const std::vector<std::string>& args) {
             std::stable_sort(others.begin(), others.end(),
                              [](const Known* a, const Known* b) { return a->Moves > b->Moves; });
             for (const Known* other : others) {
-                search.Starts.push_back(other->Board);
+                if (!randomStarts) search.Starts.push_back(other->Board);
                 search.Unlike.push_back(other->Board);
             }
             search.Avoid.clear();
