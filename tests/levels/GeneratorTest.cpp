@@ -178,7 +178,7 @@ TEST(Generator, GivesABossBoardTheFarthestPositionOfItsComponent) {
     }
 }
 
-TEST(BossTable, HoldsBothBoardsOfEveryBossAndGenerationTakesThem) {
+TEST(BossTable, HoldsBothBoardsOfEveryBossAtTheBarAndGenerationTakesThem) {
     game::Solver solver;
     for (int level = levels::LOOP_START_LEVEL; level <= levels::LEVEL_COUNT; ++level) {
         if (!levels::IsBossLevel(level)) continue;
@@ -190,6 +190,8 @@ TEST(BossTable, HoldsBothBoardsOfEveryBossAndGenerationTakesThem) {
             const game::Board board = *game::Board::FromLevel(data, false).Built;
             moves[right] = solver.Solve(board).Moves;
         }
+        EXPECT_GE(std::min(moves[0], moves[1]), levels::BOSS_MIN_MOVES) << "level " << level;
+        EXPECT_GE(std::max(moves[0], moves[1]), levels::BOSS_TOP_MOVES) << "level " << level;
         // A boss level of its own is made from the table at once, as the committed file has it.
         const auto generated = levels::GenerateLevels(Options(level, level, 1));
         ASSERT_EQ(generated.size(), 1u);
