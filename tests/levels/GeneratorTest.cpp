@@ -43,6 +43,29 @@ TEST(Generator, GivesTheSameFilesForTheSameSeedWhateverTheThreadCount) {
     EXPECT_NE(Texts(levels::GenerateLevels(other)), once);
 }
 
+TEST(Generator, GivesTheSameLoopAndBossLevelsWhateverTheThreadCount) {
+    EXPECT_EQ(Texts(levels::GenerateLevels(Options(318, 320, 1))),
+              Texts(levels::GenerateLevels(Options(318, 320, 3))));
+}
+
+TEST(BossSearch, FindsTheSameBoardWhateverTheThreadCount) {
+    levels::BossSearchOptions search;
+    search.Level = 320;
+    search.Starts = {*levels::BossLayout(320, true)};
+    search.Streams = 3;
+    search.BudgetScale = 0.005;
+    search.MinNewPieces = 1;
+    search.Unlike = {*levels::BossLayout(288, false)};
+    search.Threads = 1;
+    const levels::BossSearchResult once = levels::SearchBossBoard(search);
+    search.Threads = 3;
+    const levels::BossSearchResult again = levels::SearchBossBoard(search);
+    EXPECT_GT(once.Moves, 0);
+    EXPECT_EQ(once.Moves, again.Moves);
+    EXPECT_EQ(once.Stream, again.Stream);
+    EXPECT_EQ(once.Board, again.Board);
+}
+
 TEST(Generator, RemakesTheCommittedLevelsByteForByte) {
     // The first levels are quick to make at their full budget; a change of the generator that would
     // silently change the committed set shows here.
