@@ -115,6 +115,22 @@ void BM_GenerateFewLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateFewLevels)->Unit(benchmark::kSecond)->Iterations(1);
 
+// A slice of the loop at its full budget on one thread: levels 193..196, eight boards of 21..25 moves
+// among 9..13 pieces, the kind of board most of the set's time goes to. The whole set is measured by
+// hand: `taskset -c 0,1 /usr/bin/time -v shuntling-levels generate --seed 1 --out DIR`.
+void BM_GenerateLoopSlice(benchmark::State& state) {
+    levels::GeneratorOptions options;
+    options.Seed = levels::COMMITTED_SEED;
+    options.FirstLevel = 193;
+    options.LastLevel = 196;
+    options.Threads = 1;
+    for (auto _ : state) {
+        const auto generated = levels::GenerateLevels(options);
+        benchmark::DoNotOptimize(generated.size());
+    }
+}
+BENCHMARK(BM_GenerateLoopSlice)->Unit(benchmark::kSecond)->Iterations(1);
+
 }  // namespace
 
 BENCHMARK_MAIN();

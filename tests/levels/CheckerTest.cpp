@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -205,6 +206,95 @@ TEST_F(CommittedCopy, LetsTheMirrorLessonRepeatItsPuzzle) {
     const levels::CheckResult result = levels::CheckLevelDirectory(_dir.string());
     EXPECT_FALSE(std::any_of(result.Faults.begin(), result.Faults.end(),
                              [](const std::string& fault) { return fault.rfind("Level_2.json", 0) == 0; }));
+}
+
+// The bars of the loop and of the boss levels, on reports made up for the case: every loop level at
+// `loop` moves a board, every boss at 50 and 45, then the case's own levels.
+struct BarCase {
+    const char* Name;
+    int Loop;
+    std::vector<std::array<int, 3>> Levels;  // level, left moves, right moves
+    std::vector<std::string> Faults;
+};
+
+std::vector<levels::LevelReport> Reports(const BarCase& c) {
+    std::vector<levels::LevelReport> reports;
+    for (int level = levels::LOOP_START_LEVEL - 1; level <= levels::LEVEL_COUNT; ++level) {
+        levels::LevelReport report;
+        report.Level = level;
+        report.File = "Level_" + std::to_string(level) + ".json";
+        report.Sound = true;
+        const bool boss = levels::IsBossLevel(level);
+        report.Left.Moves = boss ? levels::BOSS_TOP_MOVES : c.Loop;
+        report.Right.Moves = boss ? levels::BOSS_MIN_MOVES : c.Loop;
+        for (const auto& [number, left, right] : c.Levels) {
+            if (number != level) continue;
+            report.Left.Moves = left;
+            report.Right.Moves = right;
+        }
+        reports.push_back(report);
+    }
+    return reports;
+}
+
+// Levels first..last but the bosses, both boards at `moves`.
+std::vector<std::array<int, 3>> Levels(int first, int last, int moves) {
+    std::vector<std::array<int, 3>> list;
+    for (int level = first; level <= last; ++level) {
+        if (!levels::IsBossLevel(level)) list.push_back({level, moves, moves});
+    }
+    return list;
+}
+
+const std::string BOSS_RULE = " moves; a boss needs both at 45 or more and one at 50 or more";
+
+TEST(Checker, HoldsTheLoopAndTheBossesToTheirBars) {
+    const BarCase cases[] = {
+        {"AtTheBars", 26, {{192, 45, 50}, {320, 45, 50}, {161, 17, 40}}, {}},
+        {"BeforeTheLoopAnyLength", 30, {{160, 3, 2}}, {}},
+        {"BossWithNoBoardAtTheTop",
+         30,
+         {{320, 47, 46}},
+         {"Level_320.json: boss level 320 has boards of 47 (left) and 46 (right)" + BOSS_RULE}},
+        {"BossWithOneShortBoard",
+         30,
+         {{192, 58, 44}, {256, 44, 51}},
+         {"Level_192.json: boss level 192 has boards of 58 (left) and 44 (right)" + BOSS_RULE,
+          "Level_256.json: boss level 256 has boards of 44 (left) and 51 (right)" + BOSS_RULE}},
+        {"LoopBoardUnderTheFloor",
+         30,
+         {{161, 16, 20}, {319, 17, 12}},
+         {"Level_161.json: left board needs 16 moves; levels from 161 on need at least 17",
+          "Level_319.json: right board needs 12 moves; levels from 161 on need at least 17"}},
+        {"LoopMedianUnderTheBar",
+         25,
+         {},
+         {"the loop's boards need 25.0 moves at the median; at least 26 is asked"}},
+        // Half of the loop's 320 boards at 25, the rest longer: the median falls between 25 and 26.
+        {"LoopMedianBetween",
+         26,
+         Levels(161, 242, 25),
+         {"the loop's boards need 25.5 moves at the median; at least 26 is asked"}},
+        {"LoopMedianJustAtTheBar", 26, Levels(161, 241, 25), {}},
+    };
+    for (const BarCase& c : cases) {
+        std::vector<std::string> faults;
+        const std::vector<levels::LevelReport> reports = Reports(c);
+        levels::CheckLoopBar(reports, faults);
+        levels::CheckBossBar(reports, faults);
+        EXPECT_EQ(faults, c.Faults) << c.Name;
+    }
+}
+
+TEST_F(CommittedCopy, NamesABossLevelUnderTheBar) {
+    // Level 320 replaced by a copy of level 300: sound, but far under the boss bar.
+    std::ifstream source(_dir / "Level_300.json", std::ios::binary);
+    const std::string level300((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+    Write("Level_320.json", level300);
+    const levels::CheckResult result = levels::CheckLevelDirectory(_dir.string());
+    EXPECT_TRUE(std::any_of(result.Faults.begin(), result.Faults.end(), [](const std::string& fault) {
+        return fault.rfind("Level_320.json: boss level 320 has boards of ", 0) == 0;
+    }));
 }
 
 TEST(Checker, RefusesAFolderThatIsNotThere) {

@@ -1,11 +1,13 @@
 #include "tools/levels/Generator.h"
 
+#include "tools/levels/BossBoards.h"
 #include "tools/levels/Checker.h"
 #include "tools/levels/Curve.h"
 #include "tools/levels/PuzzleIdentity.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -39,6 +41,29 @@ TEST(Generator, GivesTheSameFilesForTheSameSeedWhateverTheThreadCount) {
     levels::GeneratorOptions other = Options(1, 6, 4);
     other.Seed += 1;
     EXPECT_NE(Texts(levels::GenerateLevels(other)), once);
+}
+
+TEST(Generator, GivesTheSameLoopAndBossLevelsWhateverTheThreadCount) {
+    EXPECT_EQ(Texts(levels::GenerateLevels(Options(318, 320, 1))),
+              Texts(levels::GenerateLevels(Options(318, 320, 3))));
+}
+
+TEST(BossSearch, FindsTheSameBoardWhateverTheThreadCount) {
+    levels::BossSearchOptions search;
+    search.Level = 320;
+    search.Starts = {*levels::BossLayout(320, true)};
+    search.Streams = 3;
+    search.BudgetScale = 0.005;
+    search.MinNewPieces = 1;
+    search.Unlike = {*levels::BossLayout(288, false)};
+    search.Threads = 1;
+    const levels::BossSearchResult once = levels::SearchBossBoard(search);
+    search.Threads = 3;
+    const levels::BossSearchResult again = levels::SearchBossBoard(search);
+    EXPECT_GT(once.Moves, 0);
+    EXPECT_EQ(once.Moves, again.Moves);
+    EXPECT_EQ(once.Stream, again.Stream);
+    EXPECT_EQ(once.Board, again.Board);
 }
 
 TEST(Generator, RemakesTheCommittedLevelsByteForByte) {
@@ -163,6 +188,7 @@ TEST(Generator, KeepsTheWholeCommittedSetAsItIs) {
 
 TEST(Generator, GivesABossBoardTheFarthestPositionOfItsComponent) {
     levels::GeneratorOptions options = Options(192, 192, 2);
+    options.UseBossTable = false;
     const auto generated = levels::GenerateLevels(options);
     ASSERT_EQ(generated.size(), 1u);
     for (const bool right : {false, true}) {
@@ -173,6 +199,40 @@ TEST(Generator, GivesABossBoardTheFarthestPositionOfItsComponent) {
         EXPECT_EQ(component.Distances.front(), component.MaxDistance) << (right ? "right" : "left");
         EXPECT_EQ(right ? generated[0].RightMoves : generated[0].LeftMoves, component.MaxDistance);
     }
+}
+
+TEST(BossTable, HoldsBothBoardsOfEveryBossAtTheBarAndGenerationTakesThem) {
+    game::Solver solver;
+    for (int level = levels::LOOP_START_LEVEL; level <= levels::LEVEL_COUNT; ++level) {
+        if (!levels::IsBossLevel(level)) continue;
+        int moves[2] = {};
+        for (const bool right : {false, true}) {
+            const std::optional<levels::Layout> layout = levels::BossLayout(level, right);
+            ASSERT_TRUE(layout) << "level " << level << (right ? " right" : " left");
+            const game::LevelDataObject data = levels::ComposeLevel(*layout, *layout);
+            const game::Board board = *game::Board::FromLevel(data, false).Built;
+            moves[right] = solver.Solve(board).Moves;
+        }
+        EXPECT_GE(std::min(moves[0], moves[1]), levels::BOSS_MIN_MOVES) << "level " << level;
+        EXPECT_GE(std::max(moves[0], moves[1]), levels::BOSS_TOP_MOVES) << "level " << level;
+        // A boss level of its own is made from the table at once, as the committed file has it.
+        const auto generated = levels::GenerateLevels(Options(level, level, 1));
+        ASSERT_EQ(generated.size(), 1u);
+        EXPECT_EQ(generated[0].LeftMoves, moves[0]) << "level " << level;
+        EXPECT_EQ(generated[0].RightMoves, moves[1]) << "level " << level;
+        EXPECT_EQ(game::WriteLevel(generated[0].Data), game::WriteLevel(CommittedLevel(level)))
+            << "level " << level;
+    }
+}
+
+TEST(BossTable, ReadsBackTheBoardsItWrites) {
+    const levels::Layout layout = {{game::BlockDisplayType::Player_L, 1, 3},
+                                   {game::BlockDisplayType::Block_3_V, 5, 0},
+                                   {game::BlockDisplayType::Block_Obstacle, 0, 5}};
+    EXPECT_EQ(levels::FormatLayout(layout), "013 450 605");
+    EXPECT_EQ(levels::ParseLayout("013 450 605"), layout);
+    for (const char* bad : {"", "013 45", "013 450 705", "013 460 605", "213 013", "013,450", "013  450"})
+        EXPECT_FALSE(levels::ParseLayout(bad)) << '"' << bad << '"';
 }
 
 struct CurveCase {

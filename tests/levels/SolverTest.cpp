@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 using game::Board;
@@ -213,6 +216,28 @@ TEST(Solver, ExploresTheWholeComponentWithDistancesToTheGoal) {
         const game::Solution direct = solver.Solve(board, state);
         ASSERT_TRUE(direct.Solved());
         EXPECT_EQ(direct.Moves, component.Distances[i]);
+    }
+}
+
+TEST(Solver, ExploresACrowdedBoardWithTheDistancesItsSolvesFind) {
+    // A loop level's board: a dozen pieces, most states reached from a sibling along one piece's line.
+    std::ifstream file(std::string(SHUNTLING_DATA_DIR) + "/Level_300.json", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const game::LevelDataObject level = *game::ParseLevel(text).Level;
+    const Board board = *Board::FromLevel(level, false).Built;
+    game::Solver solver;
+    game::Component component;
+    ASSERT_TRUE(solver.Explore(board, board.StartState(), component));
+    ASSERT_GT(component.Keys.size(), 1000u);
+    EXPECT_EQ(component.Distances.front(), solver.Solve(board).Moves);
+    const size_t every = component.Keys.size() / 400 + 1;
+    for (size_t i = 0; i < component.Keys.size(); i += every) {
+        const game::Solution direct =
+            solver.Solve(board, game::Solver::UnpackState(board, component.Keys[i]));
+        ASSERT_EQ(direct.Solved(), component.Distances[i] >= 0) << "state " << i;
+        if (direct.Solved()) {
+            EXPECT_EQ(direct.Moves, component.Distances[i]) << "state " << i;
+        }
     }
 }
 

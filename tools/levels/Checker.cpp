@@ -91,10 +91,18 @@ void CheckPuzzlesDiffer(const std::vector<LevelReport>& levels, std::vector<std:
     }
 }
 
-void CheckLoopMedian(const std::vector<LevelReport>& levels, std::vector<std::string>& faults) {
+void CheckLoopBar(const std::vector<LevelReport>& levels, std::vector<std::string>& faults) {
     std::vector<int> loop;
     for (const LevelReport& report : levels) {
         if (!report.Sound || report.Level < LOOP_START_LEVEL) continue;
+        for (const auto& [board, name] :
+             {std::pair{&report.Left, "left"}, std::pair{&report.Right, "right"}}) {
+            if (board->Moves < LOOP_MIN_MOVES) {
+                faults.push_back(report.File + ": " + name + " board needs " + std::to_string(board->Moves) +
+                                 " moves; levels from " + std::to_string(LOOP_START_LEVEL) +
+                                 " on need at least " + std::to_string(LOOP_MIN_MOVES));
+            }
+        }
         loop.push_back(report.Left.Moves);
         loop.push_back(report.Right.Moves);
     }
@@ -108,6 +116,19 @@ void CheckLoopMedian(const std::vector<LevelReport>& levels, std::vector<std::st
                       "the loop's boards need %.1f moves at the median; at least %d is asked", median,
                       LOOP_MEDIAN_MOVES);
         faults.push_back(text);
+    }
+}
+
+void CheckBossBar(const std::vector<LevelReport>& levels, std::vector<std::string>& faults) {
+    for (const LevelReport& report : levels) {
+        if (!report.Sound || !IsBossLevel(report.Level)) continue;
+        const int left = report.Left.Moves;
+        const int right = report.Right.Moves;
+        if (std::min(left, right) >= BOSS_MIN_MOVES && std::max(left, right) >= BOSS_TOP_MOVES) continue;
+        faults.push_back(report.File + ": boss level " + std::to_string(report.Level) + " has boards of " +
+                         std::to_string(left) + " (left) and " + std::to_string(right) +
+                         " (right) moves; a boss needs both at " + std::to_string(BOSS_MIN_MOVES) +
+                         " or more and one at " + std::to_string(BOSS_TOP_MOVES) + " or more");
     }
 }
 
@@ -192,17 +213,6 @@ CheckResult CheckLevelDirectory(const std::string& directory) {
     std::map<std::string, std::string> seenLevels;
     for (const LevelReport& report : result.Levels) {
         if (!report.Sound) continue;
-        if (report.Level >= LOOP_START_LEVEL) {
-            for (const auto& [board, name] :
-                 {std::pair{&report.Left, "left"}, std::pair{&report.Right, "right"}}) {
-                if (board->Moves < LOOP_MIN_MOVES) {
-                    result.Faults.push_back(report.File + ": " + name + " board needs " +
-                                            std::to_string(board->Moves) + " moves; levels from " +
-                                            std::to_string(LOOP_START_LEVEL) + " on need at least " +
-                                            std::to_string(LOOP_MIN_MOVES));
-                }
-            }
-        }
         const Layout left = LayoutOfBoard(report.Data, false);
         const Layout right = LayoutOfBoard(report.Data, true);
         const std::string leftKey = CanonicalKey(left);
@@ -219,7 +229,8 @@ CheckResult CheckLevelDirectory(const std::string& directory) {
     }
 
     CheckPuzzlesDiffer(result.Levels, result.Faults);
-    CheckLoopMedian(result.Levels, result.Faults);
+    CheckLoopBar(result.Levels, result.Faults);
+    CheckBossBar(result.Levels, result.Faults);
 
     std::string parText;
     if (!ReadFile(fs::path(directory) / "par.json", parText)) {

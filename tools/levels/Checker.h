@@ -49,8 +49,13 @@ CheckResult CheckLevelDirectory(const std::string& directory);
 // lesson's pair excepted); each repeat is a fault naming both boards.
 void CheckPuzzlesDiffer(const std::vector<LevelReport>& levels, std::vector<std::string>& faults);
 
-// The loop's boards at LOOP_MEDIAN_MOVES or more at the median.
-void CheckLoopMedian(const std::vector<LevelReport>& levels, std::vector<std::string>& faults);
+// The loop's bar: every board of the loop at LOOP_MIN_MOVES or more, and LOOP_MEDIAN_MOVES or more at the
+// median.
+void CheckLoopBar(const std::vector<LevelReport>& levels, std::vector<std::string>& faults);
+
+// The boss bar: both boards of each boss level at BOSS_MIN_MOVES or more, one at BOSS_TOP_MOVES or more;
+// a fault names the level and its boards.
+void CheckBossBar(const std::vector<LevelReport>& levels, std::vector<std::string>& faults);
 
 // The table the check command prints: level, moves per board, pieces per board.
 std::string FormatTable(const CheckResult& result);

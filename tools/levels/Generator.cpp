@@ -1,5 +1,7 @@
 #include "tools/levels/Generator.h"
 
+#include "tools/levels/BossBoards.h"
+
 #include "game/board/model/Board.h"
 #include "game/board/model/BoardGeometry.h"
 #include "game/board/model/Solver.h"
@@ -15,6 +17,9 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <unordered_map>
+
+#include <sched.h>
 
 namespace levels {
 
@@ -30,6 +35,10 @@ constexpr int OBSTACLE_PERCENT = 12;
 constexpr int STEP_BACK_PERCENT = 5;
 constexpr int INVALID_SCORE = 1 << 20;
 constexpr int MAX_REGENERATION_ROUNDS = 50;
+// The boss search's streams are numbered past any attempt a generation run makes.
+constexpr std::uint64_t BOSS_STREAM_BASE = 1000;
+// A boss search may start from a board whose component is wider than a generation run would take.
+constexpr size_t BOSS_SEARCH_MAX_STATES = size_t{1} << 18;
 
 bool AlongX(BlockDisplayType type) {
     return type == BlockDisplayType::Player_L || type == BlockDisplayType::Player_R ||
@@ -193,6 +202,34 @@ Evaluation Evaluate(game::Solver& solver, game::Component& component, const Layo
     return result;
 }
 
+// A search meets the same boards again and again (above all the few that take one piece away from a
+// board it stays on), and a board's evaluation depends on nothing else: each is worked out once.
+class EvaluationCache {
+public:
+    EvaluationCache(game::Solver& solver, game::Component& component, int target)
+        : _solver(solver), _component(component), _target(target) {}
+
+    Evaluation operator()(const Layout& layout) {
+        std::string key;
+        key.reserve(layout.size() * 3);
+        for (const PiecePlace& p : layout) {
+            key += static_cast<char>(p.Type);
+            key += static_cast<char>(p.Column);
+            key += static_cast<char>(p.Row);
+        }
+        if (const auto found = _known.find(key); found != _known.end()) return found->second;
+        if (_known.size() >= MAX_ENTRIES) _known.clear();
+        return _known.emplace(std::move(key), Evaluate(_solver, _component, layout, _target)).first->second;
+    }
+
+private:
+    static constexpr size_t MAX_ENTRIES = 1 << 16;
+    game::Solver& _solver;
+    game::Component& _component;
+    int _target;
+    std::unordered_map<std::string, Evaluation> _known;
+};
+
 struct BoardJob {
     int Level = 0;
     bool Right = false;
@@ -219,20 +256,20 @@ BoardResult GenerateBoard(std::uint64_t seed, const BoardJob& job, const BoardPl
                            static_cast<std::uint64_t>(job.Attempt)));
     const int budget = std::max(1, static_cast<int>(plan.Budget * budgetScale));
     solver.SetMaxStates(static_cast<size_t>(plan.MaxStates));
+    EvaluationCache evaluate(solver, component, plan.Target);
     auto fresh = [&]() {
         Evaluation e;
-        while (e.Score >= INVALID_SCORE)
-            e = Evaluate(solver, component, RandomLayout(rng, plan), plan.Target);
+        while (e.Score >= INVALID_SCORE) e = evaluate(RandomLayout(rng, plan));
         return e;
     };
     Evaluation current;
     // A board to improve on (a kept boss board that missed the bar) starts the first attempt.
-    if (startFrom && job.Attempt == 0) current = Evaluate(solver, component, *startFrom, plan.Target);
+    if (startFrom && job.Attempt == 0) current = evaluate(*startFrom);
     if (current.Score >= INVALID_SCORE) current = fresh();
     Evaluation best = current;
     int stall = 0;
     for (int step = 0; step < budget && best.Score > 0; ++step) {
-        Evaluation next = Evaluate(solver, component, Mutate(rng, plan, current.Chosen), plan.Target);
+        Evaluation next = evaluate(Mutate(rng, plan, current.Chosen));
         if (next.Score < current.Score) {
             stall = 0;
         } else {
@@ -253,17 +290,16 @@ BoardResult GenerateBoard(std::uint64_t seed, const BoardJob& job, const BoardPl
     return {best.Chosen, best.Moves, IdOf(solver, component, best.Chosen), false};
 }
 
-// A level's own board kept as it is, with its optimal moves and puzzle; none when it is not a sound
-// board.
-std::optional<BoardResult> KeptBoard(const game::LevelDataObject& level, bool right, game::Solver& solver,
-                                     game::Component& component) {
-    const Layout layout = LayoutOfBoard(level, right);
+// A board taken as it is (kept from a set or from the boss table), with its optimal moves and puzzle;
+// none when it is not a sound board.
+std::optional<BoardResult> FixedBoard(const Layout& layout, bool kept, game::Solver& solver,
+                                      game::Component& component) {
     if (layout.empty()) return std::nullopt;
     const game::BoardBuildResult built = game::Board::FromLevel(SingleBoard(layout), false);
     if (!built.Ok()) return std::nullopt;
     const game::Solution solution = solver.Solve(*built.Built);
     if (!solution.Solved() || solution.Moves < 1) return std::nullopt;
-    return BoardResult{layout, solution.Moves, IdOf(solver, component, layout), true};
+    return BoardResult{layout, solution.Moves, IdOf(solver, component, layout), kept};
 }
 
 const BoardPlan& PlanOf(const LevelPlan& plan, bool right) {
@@ -361,7 +397,8 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
             const int level = first + static_cast<int>(i / 2);
             const auto kept = options.Keep.find(level);
             if (kept == options.Keep.end()) continue;
-            std::optional<BoardResult> board = KeptBoard(kept->second, i % 2 == 1, solver, component);
+            std::optional<BoardResult> board =
+                FixedBoard(LayoutOfBoard(kept->second, i % 2 == 1), true, solver, component);
             if (board) boards[i] = std::move(*board);
         }
         for (size_t i = 0; i < boards.size(); i += 2) {
@@ -380,6 +417,22 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
                 improveOn[static_cast<size_t>(&shorter - boards.data())] = shorter.Board;
                 shorter.Kept = false;
             }
+        }
+    }
+    // Boss boards not kept come from the table; a search only for one it lacks.
+    std::vector<bool> fromTable(boards.size(), false);
+    if (options.UseBossTable) {
+        game::Solver solver(MAX_COMPONENT_STATES);
+        game::Component component;
+        for (size_t i = 0; i < boards.size(); ++i) {
+            const int level = first + static_cast<int>(i / 2);
+            if (!IsBossLevel(level) || boards[i].Kept) continue;
+            const std::optional<Layout> layout = BossLayout(level, i % 2 == 1);
+            if (!layout) continue;
+            std::optional<BoardResult> board = FixedBoard(*layout, false, solver, component);
+            if (!board) continue;
+            boards[i] = std::move(*board);
+            fromTable[i] = true;
         }
     }
 
@@ -403,8 +456,7 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
                 if (options.OnBoard) options.OnBoard(job.Level, job.Right, boards[index].Moves);
             }
         };
-        unsigned threads = options.Threads > 0 ? static_cast<unsigned>(options.Threads)
-                                               : std::max(1u, std::thread::hardware_concurrency());
+        unsigned threads = ThreadCount(options.Threads);
         threads = std::min<unsigned>(threads, static_cast<unsigned>(std::max<size_t>(1, todo.size())));
         std::vector<std::thread> pool;
         for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
@@ -415,7 +467,7 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
     std::vector<size_t> todo;
     for (size_t i = 0; i < boards.size(); ++i) {
         if (i % 2 == 1 && plans[i / 2].MirrorTeach) continue;  // copied from its left board below
-        if (!boards[i].Kept) todo.push_back(i);
+        if (!boards[i].Kept && !fromTable[i]) todo.push_back(i);
     }
     for (int round = 0; round < MAX_REGENERATION_ROUNDS; ++round) {
         run(todo);
@@ -438,6 +490,7 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
             }
             if (clash) {
                 boards[i].Kept = false;
+                fromTable[i] = false;
                 ++attempts[i];
                 todo.push_back(i);
             }
@@ -460,6 +513,119 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
         levels.push_back(std::move(level));
     }
     return levels;
+}
+
+int NewPieces(const Layout& layout, const Layout& other) {
+    auto lines = [](const Layout& board) {
+        std::multiset<std::tuple<int, int, int>> set;
+        for (const PiecePlace& p : board) {
+            const bool wall = p.Type == BlockDisplayType::Block_Obstacle;
+            set.emplace(static_cast<int>(p.Type), AlongX(p.Type) ? -1 : p.Column,
+                        AlongX(p.Type) || wall ? p.Row : -1);
+        }
+        return set;
+    };
+    std::multiset<std::tuple<int, int, int>> theirs = lines(other);
+    int fresh = 0;
+    for (const auto& line : lines(layout)) {
+        const auto found = theirs.find(line);
+        if (found == theirs.end()) {
+            ++fresh;
+        } else {
+            theirs.erase(found);
+        }
+    }
+    return fresh;
+}
+
+unsigned ThreadCount(int asked) {
+    if (asked > 0) return static_cast<unsigned>(asked);
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof(cores), &cores) == 0) {
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&cores)));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+BossSearchResult SearchBossBoard(const BossSearchOptions& options) {
+    BoardPlan plan = PlanOf(PlanFor(options.Level), options.Right);
+    plan.Target = LONGEST_TARGET;
+    const int budget = std::max(1, static_cast<int>(plan.Budget * options.BudgetScale));
+    std::vector<BossSearchResult> results(static_cast<size_t>(std::max(0, options.Streams)));
+    std::atomic<size_t> next{0};
+    auto worker = [&]() {
+        game::Solver solver(BOSS_SEARCH_MAX_STATES);
+        game::Component component;
+        for (size_t stream = next++; stream < results.size(); stream = next++) {
+            Random rng(Random::Mix(options.Seed, static_cast<std::uint64_t>(options.Level),
+                                   options.Right ? 1 : 0, BOSS_STREAM_BASE + stream));
+            BossSearchResult& best = results[stream];
+            best.Stream = static_cast<int>(stream);
+            // A board counts only when its puzzle is none of those to avoid.
+            auto consider = [&](const Evaluation& e) {
+                if (e.Moves <= best.Moves) return;
+                for (const Layout& other : options.Unlike) {
+                    if (NewPieces(e.Chosen, other) < options.MinNewPieces) return;
+                }
+                const game::BoardBuildResult built = game::Board::FromLevel(SingleBoard(e.Chosen), false);
+                if (!built.Ok()) return;
+                const std::optional<PuzzleId> id = IdentifyPuzzle(solver, *built.Built, component);
+                if (!id || options.Avoid.count(*id) != 0) return;
+                best.Board = e.Chosen;
+                best.Moves = e.Moves;
+            };
+            solver.SetMaxStates(static_cast<size_t>(plan.MaxStates));
+            auto fresh = [&]() {
+                Evaluation e;
+                while (e.Score >= INVALID_SCORE)
+                    e = Evaluate(solver, component, RandomLayout(rng, plan), plan.Target);
+                return e;
+            };
+            // A stream climbs from its given board, or from a random one as generation does.
+            Evaluation current;
+            if (stream < options.Starts.size()) {
+                solver.SetMaxStates(BOSS_SEARCH_MAX_STATES);
+                current = Evaluate(solver, component, options.Starts[stream], plan.Target);
+                solver.SetMaxStates(static_cast<size_t>(plan.MaxStates));
+            }
+            if (current.Score >= INVALID_SCORE) current = fresh();
+            // A stalled climb starts again from its given board (on another path, the stream having
+            // moved on), or else from a random one.
+            const Evaluation first = current;
+            const bool given = stream < options.Starts.size() && first.Score < INVALID_SCORE;
+            consider(current);
+            int stall = 0;
+            for (int step = 0; step < budget; ++step) {
+                Evaluation candidate =
+                    Evaluate(solver, component, Mutate(rng, plan, current.Chosen), plan.Target);
+                // Every board met counts, not only those the climb goes on from: near a long board the
+                // climb keeps to its length, while the best board unlike it may be a little shorter.
+                consider(candidate);
+                stall = candidate.Score < current.Score ? 0 : stall + 1;
+                const bool back = candidate.Score == current.Score + 1 && rng.Chance(STEP_BACK_PERCENT);
+                const bool walking = options.Floor > 0 && current.Moves >= options.Floor;
+                if (walking ? candidate.Moves >= options.Floor : candidate.Score <= current.Score || back)
+                    current = std::move(candidate);
+                if (stall > RESTART_AFTER && !walking) {
+                    current = given ? first : fresh();
+                    stall = 0;
+                }
+            }
+            if (options.OnStream) options.OnStream(static_cast<int>(stream), best.Moves);
+        }
+    };
+    const unsigned threads = std::min<unsigned>(ThreadCount(options.Threads),
+                                                static_cast<unsigned>(std::max<size_t>(1, results.size())));
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
+    worker();
+    for (auto& thread : pool) thread.join();
+    BossSearchResult winner;
+    for (const BossSearchResult& result : results) {
+        if (result.Moves > winner.Moves) winner = result;
+    }
+    return winner;
 }
 
 std::string WritePar(const std::vector<GeneratedLevel>& levels) {

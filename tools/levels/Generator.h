@@ -3,10 +3,12 @@
 // the length the difficulty curve asks for. Deterministic from the seed, whatever the thread count.
 
 #include "game/board/model/LevelDataObject.h"
+#include "tools/levels/PuzzleIdentity.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,9 @@ struct GeneratorOptions {
     std::map<int, game::LevelDataObject> Keep;
     // Whether a kept boss level under the boss bar has its short boards made again.
     bool RemakeShortBosses = true;
+    // Whether the boss levels take their boards from the committed table (BossBoards.h) rather than
+    // from a search of their own, which runs for minutes and still falls short of the table.
+    bool UseBossTable = true;
     // Called once per finished board from the worker threads, in no fixed order.
     std::function<void(int level, bool right, int moves)> OnBoard;
 };
@@ -56,6 +61,45 @@ struct GeneratedLevel {
 };
 
 std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options);
+
+// The long search behind the boss table: several independent climbs toward the longest component, each
+// from a random stream of its own, stream s from Starts[s] (a random board past the list); the longest
+// board found that repeats none of the puzzles to avoid and is unlike the boards given wins, ties going
+// to the lower stream, so the result does not depend on the threads.
+struct BossSearchOptions {
+    std::uint64_t Seed = COMMITTED_SEED;
+    int Level = 0;
+    bool Right = false;
+    std::vector<Layout> Starts;
+    std::set<PuzzleId> Avoid;
+    // A board counts only with at least MinNewPieces pieces on lines (or walls on cells) where each of
+    // these has none of that kind, so it does not look like one of them with a piece moved.
+    std::vector<Layout> Unlike;
+    int MinNewPieces = 0;
+    // Once a climb reaches this many moves it walks on among boards at least as long, rather than only
+    // toward longer ones, so it can wander away from where it started (0: it only climbs).
+    int Floor = 0;
+    int Streams = 8;
+    int Threads = 0;  // 0: one per core the process may run on
+    double BudgetScale = 1.0;
+    // Called from the worker threads when a stream ends.
+    std::function<void(int stream, int moves)> OnStream;
+};
+
+struct BossSearchResult {
+    Layout Board;
+    int Moves = 0;
+    int Stream = -1;
+};
+
+BossSearchResult SearchBossBoard(const BossSearchOptions& options);
+
+// Pieces of `layout` whose kind and line (row or column, a wall's cell) `other` lacks, counted as a
+// multiset.
+int NewPieces(const Layout& layout, const Layout& other);
+
+// Worker threads for a run: the cores this process may run on (a `taskset` narrows them), or `asked`.
+unsigned ThreadCount(int asked);
 
 // The level's entries: the two pets first, then left and right pieces by turns, so the pairs that grow
 // in together come from both boards.

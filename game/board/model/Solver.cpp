@@ -247,13 +247,23 @@ bool Solver::Explore(const Board& board, const BoardState& from, Component& out)
     // Neighbouring boards of a search have components of similar size: start the table at the last size.
     ResetTable(std::max<size_t>(4096, _keys.size()));
     FindOrAdd(Pack(from), 0, 0, 0);
+    // Each state's neighbours are written down as they are looked up, so the distances below walk
+    // plain arrays instead of making every move and looking it up again.
+    _edgeStart.clear();
+    _edgeNode.clear();
+    _edgeMover.clear();
     for (size_t head = 0; head < _keys.size(); ++head) {
         const size_t skip = head == 0 ? NO_SKIP : _steps[head].Mover;
+        _edgeStart.push_back(static_cast<std::uint32_t>(_edgeNode.size()));
         ForEachNeighbour(_keys[head], skip, [&](std::uint64_t next, size_t mover, int, std::uint64_t) {
-            FindOrAdd(next, static_cast<std::uint32_t>(head), static_cast<std::uint8_t>(mover), 0);
+            const std::int64_t found =
+                FindOrAdd(next, static_cast<std::uint32_t>(head), static_cast<std::uint8_t>(mover), 0);
+            _edgeNode.push_back(static_cast<std::uint32_t>(found < 0 ? ~found : found));
+            _edgeMover.push_back(static_cast<std::uint8_t>(mover));
         });
         if (_keys.size() > _maxStates) return false;
     }
+    _edgeStart.push_back(static_cast<std::uint32_t>(_edgeNode.size()));
     // Moves undo themselves, so the distance to the goal is a breadth-first search from all goals at once.
     out.Distances.assign(_keys.size(), -1);
     _queue.clear();
@@ -263,17 +273,26 @@ bool Solver::Explore(const Board& board, const BoardState& from, Component& out)
             _queue.push_back(static_cast<std::uint32_t>(i));
         }
     }
+    std::int16_t* const distances = out.Distances.data();
+    auto reach = [&](std::uint32_t node, std::int16_t distance) {
+        if (distances[node] >= 0) return;
+        distances[node] = distance;
+        out.MaxDistance = std::max<int>(out.MaxDistance, distance);
+        _queue.push_back(node);
+    };
     for (size_t head = 0; head < _queue.size(); ++head) {
         const std::uint32_t node = _queue[head];
-        const std::int16_t next = static_cast<std::int16_t>(out.Distances[node] + 1);
-        ForEachNeighbour(_keys[node], NO_SKIP, [&](std::uint64_t neighbour, size_t, int, std::uint64_t) {
-            const auto index = static_cast<size_t>(Find(neighbour));
-            if (out.Distances[index] < 0) {
-                out.Distances[index] = next;
-                out.MaxDistance = std::max<int>(out.MaxDistance, next);
-                _queue.push_back(static_cast<std::uint32_t>(index));
-            }
-        });
+        const auto distance = static_cast<std::int16_t>(distances[node] + 1);
+        for (std::uint32_t e = _edgeStart[node]; e < _edgeStart[node + 1]; ++e) reach(_edgeNode[e], distance);
+        if (node == 0) continue;
+        // The moves of the piece that made this state were not listed with it: they are its parent,
+        // and the parent's other moves of that piece.
+        const std::uint32_t parent = _steps[node].Parent;
+        const std::uint8_t mover = _steps[node].Mover;
+        reach(parent, distance);
+        for (std::uint32_t e = _edgeStart[parent]; e < _edgeStart[parent + 1]; ++e) {
+            if (_edgeMover[e] == mover && _edgeNode[e] != node) reach(_edgeNode[e], distance);
+        }
     }
     if (!_queue.empty()) out.MaxDistance = std::max(out.MaxDistance, 0);
     out.Keys = _keys;

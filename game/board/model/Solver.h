@@ -119,6 +119,11 @@ private:
     size_t _tableMask = 0;
     int _tableShift = 54;
     std::vector<std::uint32_t> _queue;
+    // Explore's neighbour lists: node i's neighbours are _edgeNode[_edgeStart[i] .. _edgeStart[i + 1]),
+    // each reached by the mover beside it.
+    std::vector<std::uint32_t> _edgeStart;
+    std::vector<std::uint32_t> _edgeNode;
+    std::vector<std::uint8_t> _edgeMover;
 };
 
 }  // namespace game
