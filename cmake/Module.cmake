@@ -1,7 +1,7 @@
 # shuntling_expose(TARGET FOLDER...): TARGET's include path shows the headers of its own FOLDERs
 # (relative to the source root) and nothing else, so a target sees the headers of itself and of
 # what it links, and an include of anything else fails to compile. Sources keep their spellings
-# from the root ("engine/core/World.h"): the headers are linked one by one into
+# from the root ("engine/core/World.h"): the headers (.h, and .inc tables) are linked one by one into
 # <build>/include/TARGET/FOLDER/, which is the target's include directory. Only the folder's own
 # headers are linked, not its subfolders', which are other targets (engine/render and
 # engine/render/gl, game/board and game/board/model); a target that owns a subfolder lists it.
@@ -19,7 +19,8 @@ function(shuntling_expose target)
       message(FATAL_ERROR "shuntling_expose(${target}): no folder ${folder}")
     endif()
     file(MAKE_DIRECTORY "${root}/${folder}")
-    file(GLOB headers CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/${folder}/*.h")
+    file(GLOB headers CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/${folder}/*.h"
+      "${PROJECT_SOURCE_DIR}/${folder}/*.inc")
     foreach(header IN LISTS headers)
       file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${header}" "${root}/${header}" SYMBOLIC)
     endforeach()
