@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,6 +24,21 @@
 namespace bridge_support {
 
 using TempFolder = test_support::TempFolder;
+
+// A disk with room for `room` more bytes: a write takes what fits and reports how much, as write(2)
+// does, and fails with ENOSPC once nothing fits.
+struct TinyDisk {
+    size_t room;
+    ssize_t operator()(int fd, const void* data, size_t size) {
+        if (room == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        size_t n = std::min(size, room);
+        room -= n;
+        return ::write(fd, data, n);
+    }
+};
 
 class BridgeTest : public ::testing::Test {
 protected:

@@ -17,20 +17,7 @@
 
 namespace {
 
-// A disk with room for `room` more bytes: a write takes what fits and reports how much, as write(2)
-// does, and fails with ENOSPC once nothing fits.
-struct TinyDisk {
-    size_t room;
-    ssize_t operator()(int fd, const void* data, size_t size) {
-        if (room == 0) {
-            errno = ENOSPC;
-            return -1;
-        }
-        size_t n = std::min(size, room);
-        room -= n;
-        return ::write(fd, data, n);
-    }
-};
+using bridge_support::TinyDisk;
 
 using LineFileTest = bridge_support::BridgeTest;
 
