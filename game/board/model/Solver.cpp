@@ -171,6 +171,22 @@ inline std::int64_t Solver::FindOrAdd(std::uint64_t key, std::uint32_t parent, s
     return ~static_cast<std::int64_t>(index);
 }
 
+inline std::int64_t Solver::FindOrAddAt(std::uint64_t key, size_t slot, std::uint32_t parent,
+                                        std::uint8_t mover) {
+    if ((_keys.size() + 1) * 2 > _slots.size()) {
+        Grow();
+        slot = SlotOf(key);
+    }
+    for (; _slots[slot].Key != EMPTY_SLOT; slot = (slot + 1) & _tableMask) {
+        if (_slots[slot].Key == key) return _slots[slot].Node;
+    }
+    const auto index = static_cast<std::uint32_t>(_keys.size());
+    _slots[slot] = {key, index};
+    _keys.push_back(key);
+    _steps.push_back({parent, mover, 0});
+    return ~static_cast<std::int64_t>(index);
+}
+
 Solution Solver::Solve(const Board& board) {
     return Solve(board, board.StartState());
 }
@@ -248,53 +264,86 @@ bool Solver::Explore(const Board& board, const BoardState& from, Component& out)
     ResetTable(std::max<size_t>(4096, _keys.size()));
     FindOrAdd(Pack(from), 0, 0, 0);
     // Each state's neighbours are written down as they are looked up, so the distances below walk
-    // plain arrays instead of making every move and looking it up again.
-    _edgeStart.clear();
-    _edgeNode.clear();
-    _edgeMover.clear();
+    // plain arrays instead of making every move and looking it up again. The lists live in buffers
+    // kept between calls and written through pointers: a push_back per edge costs more than its probe.
+    _edgeStart.resize(std::max(_edgeStart.size(), size_t{1024}));
+    size_t edges = 0;
+    struct Pending {
+        std::uint64_t Key;
+        size_t Slot;
+        std::uint8_t Mover;
+    };
+    Pending pending[MAX_MOVERS * 8];
     for (size_t head = 0; head < _keys.size(); ++head) {
         const size_t skip = head == 0 ? NO_SKIP : _steps[head].Mover;
-        _edgeStart.push_back(static_cast<std::uint32_t>(_edgeNode.size()));
+        if (head + 1 >= _edgeStart.size()) _edgeStart.resize(_edgeStart.size() * 2);
+        _edgeStart[head] = static_cast<std::uint32_t>(edges);
+        // All of a state's neighbours first, their slots fetched ahead, then looked up in order: the
+        // probes' cache misses overlap instead of coming one after another.
+        size_t count = 0;
         ForEachNeighbour(_keys[head], skip, [&](std::uint64_t next, size_t mover, int, std::uint64_t) {
-            const std::int64_t found =
-                FindOrAdd(next, static_cast<std::uint32_t>(head), static_cast<std::uint8_t>(mover), 0);
-            _edgeNode.push_back(static_cast<std::uint32_t>(found < 0 ? ~found : found));
-            _edgeMover.push_back(static_cast<std::uint8_t>(mover));
+            const size_t slot = SlotOf(next);
+            __builtin_prefetch(&_slots[slot]);
+            pending[count++] = {next, slot, static_cast<std::uint8_t>(mover)};
         });
+        if (edges + count > _edgeNode.size()) {
+            const size_t size = std::max(edges + count, _edgeNode.size() * 2);
+            _edgeNode.resize(size);
+            _edgeMover.resize(size);
+        }
+        std::uint32_t* const nodes = _edgeNode.data() + edges;
+        std::uint8_t* const movers = _edgeMover.data() + edges;
+        const size_t tableSize = _slots.size();
+        for (size_t i = 0; i < count; ++i) {
+            const Pending& p = pending[i];
+            // A table grown since the slots were worked out has moved every key.
+            const size_t slot = _slots.size() == tableSize ? p.Slot : SlotOf(p.Key);
+            const std::int64_t found = FindOrAddAt(p.Key, slot, static_cast<std::uint32_t>(head), p.Mover);
+            nodes[i] = static_cast<std::uint32_t>(found < 0 ? ~found : found);
+            movers[i] = p.Mover;
+        }
+        edges += count;
         if (_keys.size() > _maxStates) return false;
     }
-    _edgeStart.push_back(static_cast<std::uint32_t>(_edgeNode.size()));
+    if (_keys.size() >= _edgeStart.size()) _edgeStart.resize(_keys.size() + 1);
+    _edgeStart[_keys.size()] = static_cast<std::uint32_t>(edges);
     // Moves undo themselves, so the distance to the goal is a breadth-first search from all goals at once.
     out.Distances.assign(_keys.size(), -1);
-    _queue.clear();
+    // Each node is queued at most once, so the queue fits in the states' count.
+    if (_queue.size() < _keys.size()) _queue.resize(_keys.size());
+    std::uint32_t* const queue = _queue.data();
+    size_t tail = 0;
     for (size_t i = 0; i < _keys.size(); ++i) {
         if (IsGoal(_keys[i])) {
             out.Distances[i] = 0;
-            _queue.push_back(static_cast<std::uint32_t>(i));
+            queue[tail++] = static_cast<std::uint32_t>(i);
         }
     }
     std::int16_t* const distances = out.Distances.data();
+    const std::uint32_t* const edgeStart = _edgeStart.data();
+    const std::uint32_t* const edgeNode = _edgeNode.data();
+    const std::uint8_t* const edgeMover = _edgeMover.data();
     auto reach = [&](std::uint32_t node, std::int16_t distance) {
         if (distances[node] >= 0) return;
         distances[node] = distance;
-        out.MaxDistance = std::max<int>(out.MaxDistance, distance);
-        _queue.push_back(node);
+        queue[tail++] = node;
     };
-    for (size_t head = 0; head < _queue.size(); ++head) {
-        const std::uint32_t node = _queue[head];
+    for (size_t head = 0; head < tail; ++head) {
+        const std::uint32_t node = queue[head];
         const auto distance = static_cast<std::int16_t>(distances[node] + 1);
-        for (std::uint32_t e = _edgeStart[node]; e < _edgeStart[node + 1]; ++e) reach(_edgeNode[e], distance);
+        for (std::uint32_t e = edgeStart[node]; e < edgeStart[node + 1]; ++e) reach(edgeNode[e], distance);
         if (node == 0) continue;
         // The moves of the piece that made this state were not listed with it: they are its parent,
         // and the parent's other moves of that piece.
         const std::uint32_t parent = _steps[node].Parent;
         const std::uint8_t mover = _steps[node].Mover;
         reach(parent, distance);
-        for (std::uint32_t e = _edgeStart[parent]; e < _edgeStart[parent + 1]; ++e) {
-            if (_edgeMover[e] == mover && _edgeNode[e] != node) reach(_edgeNode[e], distance);
+        for (std::uint32_t e = edgeStart[parent]; e < edgeStart[parent + 1]; ++e) {
+            if (edgeMover[e] == mover && edgeNode[e] != node) reach(edgeNode[e], distance);
         }
     }
-    if (!_queue.empty()) out.MaxDistance = std::max(out.MaxDistance, 0);
+    // Breadth-first, so the last node queued is the farthest.
+    if (tail > 0) out.MaxDistance = distances[queue[tail - 1]];
     out.Keys = _keys;
     out.Complete = true;
     return true;

@@ -82,6 +82,8 @@ private:
     void ResetTable(size_t expected);
     // Index of the node holding `key`, or adds it and returns ~index when new.
     std::int64_t FindOrAdd(std::uint64_t key, std::uint32_t parent, std::uint8_t mover, std::int8_t delta);
+    // FindOrAdd for a key whose home slot is already known (and fetched ahead).
+    std::int64_t FindOrAddAt(std::uint64_t key, size_t slot, std::uint32_t parent, std::uint8_t mover);
     std::int64_t Find(std::uint64_t key) const;
     void Grow();
     size_t SlotOf(std::uint64_t key) const;
@@ -120,7 +122,7 @@ private:
     int _tableShift = 54;
     std::vector<std::uint32_t> _queue;
     // Explore's neighbour lists: node i's neighbours are _edgeNode[_edgeStart[i] .. _edgeStart[i + 1]),
-    // each reached by the mover beside it.
+    // each reached by the mover beside it. Sized up as needed and never shrunk; only the front is used.
     std::vector<std::uint32_t> _edgeStart;
     std::vector<std::uint32_t> _edgeNode;
     std::vector<std::uint8_t> _edgeMover;
