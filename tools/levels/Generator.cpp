@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -166,6 +167,9 @@ struct Evaluation {
     int Score = INVALID_SCORE;
     int Moves = -1;
     Layout Chosen;
+    // False when the score came from a component met before: the board to take is then not worked out
+    // until the search takes it (most candidates it never takes).
+    bool Placed = true;
 };
 
 // Explores every position the pieces can reach, each with its optimal distance to the goal, once. Every
@@ -202,14 +206,87 @@ Evaluation Evaluate(game::Solver& solver, game::Component& component, const Layo
     return result;
 }
 
+// The pieces of a layout by line (kind and the coordinate it cannot change), and the movers' positions in
+// that order. Two layouts of the same pieces are the same board whatever order they list them in; pieces
+// alike on one line cannot pass each other, so their order along it is the same in every position of a
+// component.
+struct Lines {
+    std::string Signature;
+    std::vector<int> Positions;  // each mover's position along its line, lines in signature order
+    std::vector<int> Movers;     // the index among the layout's movers (as a packed key counts them)
+};
+
+Lines LinesOf(const Layout& layout) {
+    struct Item {
+        int Type, Column, Row, Position, Mover;
+    };
+    std::vector<Item> items;
+    items.reserve(layout.size());
+    int movers = 0;
+    for (const PiecePlace& p : layout) {
+        const bool wall = p.Type == BlockDisplayType::Block_Obstacle;
+        const bool alongX = AlongX(p.Type);
+        items.push_back({static_cast<int>(p.Type), alongX ? -1 : p.Column, alongX || wall ? p.Row : -1,
+                         wall ? -1 : (alongX ? p.Column : p.Row), wall ? -1 : movers});
+        if (!wall) ++movers;
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return std::tie(a.Type, a.Column, a.Row, a.Position) < std::tie(b.Type, b.Column, b.Row, b.Position);
+    });
+    Lines lines;
+    lines.Signature.reserve(items.size() * 3);
+    for (const Item& item : items) {
+        lines.Signature += static_cast<char>(item.Type);
+        lines.Signature += static_cast<char>(item.Column + 1);
+        lines.Signature += static_cast<char>(item.Row + 1);
+        if (item.Mover < 0) continue;
+        lines.Positions.push_back(item.Position);
+        lines.Movers.push_back(item.Mover);
+    }
+    return lines;
+}
+
 // A search meets the same boards again and again (above all the few that take one piece away from a
-// board it stays on), and a board's evaluation depends on nothing else: each is worked out once.
+// board it stays on), and a board's evaluation depends on nothing else: each is worked out once. It also
+// meets the same components from other starts (the board it stays on moves within its component, and a
+// board with one piece less often keeps the component it had): a component's farthest distance, and so
+// the score, does not depend on the start, so a known component is looked up instead of explored.
 class EvaluationCache {
 public:
     EvaluationCache(game::Solver& solver, game::Component& component, int target)
         : _solver(solver), _component(component), _target(target) {}
 
+    // The evaluation, perhaps without its board (Placed false): see Place.
     Evaluation operator()(const Layout& layout) {
+        std::string key = KeyOf(layout);
+        if (const auto found = _known.find(key); found != _known.end()) return found->second;
+        if (_known.size() >= MAX_ENTRIES) _known.clear();
+        return _known.emplace(std::move(key), Compute(layout)).first->second;
+    }
+
+    // The evaluation with the board it takes, exploring the layout's component when only its score is
+    // known.
+    Evaluation Place(const Layout& layout, Evaluation evaluation) {
+        if (evaluation.Placed || evaluation.Score >= INVALID_SCORE) return evaluation;
+        Evaluation full = Evaluate(_solver, _component, layout, _target);
+        assert(full.Score == evaluation.Score && full.Moves == evaluation.Moves);
+        _known[KeyOf(layout)] = full;
+        return full;
+    }
+
+private:
+    struct KnownComponent {
+        std::vector<int> Movers;  // per place of Lines::Positions, the mover index of the packed keys
+        int MaxDistance = -1;
+        std::vector<std::uint64_t> Keys;  // open addressing; all ones is an empty slot
+        int Shift = 64;
+    };
+    static constexpr size_t MAX_ENTRIES = 1 << 16;
+    // States kept in known components before they are all let go: a bound on the memory they take.
+    static constexpr size_t MAX_KNOWN_STATES = size_t{1} << 20;
+    static constexpr std::uint64_t EMPTY = ~std::uint64_t{0};
+
+    static std::string KeyOf(const Layout& layout) {
         std::string key;
         key.reserve(layout.size() * 3);
         for (const PiecePlace& p : layout) {
@@ -217,17 +294,76 @@ public:
             key += static_cast<char>(p.Column);
             key += static_cast<char>(p.Row);
         }
-        if (const auto found = _known.find(key); found != _known.end()) return found->second;
-        if (_known.size() >= MAX_ENTRIES) _known.clear();
-        return _known.emplace(std::move(key), Evaluate(_solver, _component, layout, _target)).first->second;
+        return key;
     }
 
-private:
-    static constexpr size_t MAX_ENTRIES = 1 << 16;
+    static size_t SlotOf(std::uint64_t key, int shift) {
+        return static_cast<size_t>((key * 0x9e3779b97f4a7c15ull) >> shift);
+    }
+
+    Evaluation Compute(const Layout& layout) {
+        Lines lines = LinesOf(layout);
+        const auto known = _bySignature.find(lines.Signature);
+        if (known != _bySignature.end()) {
+            for (const size_t index : known->second) {
+                const KnownComponent& c = _components[index];
+                std::uint64_t key = 0;
+                for (size_t j = 0; j < lines.Positions.size(); ++j) {
+                    key |= static_cast<std::uint64_t>(lines.Positions[j]) << (3 * c.Movers[j]);
+                }
+                const size_t mask = c.Keys.size() - 1;
+                for (size_t slot = SlotOf(key, c.Shift); c.Keys[slot] != EMPTY; slot = (slot + 1) & mask) {
+                    if (c.Keys[slot] != key) continue;
+                    // The board is sound (its component was explored from another start of it) and
+                    // its start a position of it, as Evaluate would have found.
+                    Evaluation e;
+                    if (c.MaxDistance < 1) return e;
+                    e.Moves = std::min(_target, c.MaxDistance);
+                    e.Score = _target - e.Moves;
+                    e.Placed = false;
+                    return e;
+                }
+            }
+        }
+        _component.Complete = false;
+        Evaluation e = Evaluate(_solver, _component, layout, _target);
+        if (_component.Complete) Remember(std::move(lines));
+        return e;
+    }
+
+    void Remember(Lines lines) {
+        const size_t states = _component.Keys.size();
+        if (states > MAX_KNOWN_STATES / 4) return;
+        if (_knownStates + states > MAX_KNOWN_STATES) {
+            _components.clear();
+            _bySignature.clear();
+            _knownStates = 0;
+        }
+        _knownStates += states;
+        KnownComponent c;
+        c.Movers = std::move(lines.Movers);
+        c.MaxDistance = _component.MaxDistance;
+        int bits = 4;
+        while ((size_t{1} << bits) < states * 2) ++bits;
+        c.Keys.assign(size_t{1} << bits, EMPTY);
+        c.Shift = 64 - bits;
+        const size_t mask = c.Keys.size() - 1;
+        for (const std::uint64_t key : _component.Keys) {
+            size_t slot = SlotOf(key, c.Shift);
+            while (c.Keys[slot] != EMPTY) slot = (slot + 1) & mask;
+            c.Keys[slot] = key;
+        }
+        _bySignature[std::move(lines.Signature)].push_back(_components.size());
+        _components.push_back(std::move(c));
+    }
+
     game::Solver& _solver;
     game::Component& _component;
     int _target;
     std::unordered_map<std::string, Evaluation> _known;
+    std::unordered_map<std::string, std::vector<size_t>> _bySignature;
+    std::vector<KnownComponent> _components;
+    size_t _knownStates = 0;
 };
 
 struct BoardJob {
@@ -258,18 +394,23 @@ BoardResult GenerateBoard(std::uint64_t seed, const BoardJob& job, const BoardPl
     solver.SetMaxStates(static_cast<size_t>(plan.MaxStates));
     EvaluationCache evaluate(solver, component, plan.Target);
     auto fresh = [&]() {
+        Layout layout;
         Evaluation e;
-        while (e.Score >= INVALID_SCORE) e = evaluate(RandomLayout(rng, plan));
-        return e;
+        while (e.Score >= INVALID_SCORE) {
+            layout = RandomLayout(rng, plan);
+            e = evaluate(layout);
+        }
+        return evaluate.Place(layout, std::move(e));
     };
     Evaluation current;
     // A board to improve on (a kept boss board that missed the bar) starts the first attempt.
-    if (startFrom && job.Attempt == 0) current = evaluate(*startFrom);
+    if (startFrom && job.Attempt == 0) current = evaluate.Place(*startFrom, evaluate(*startFrom));
     if (current.Score >= INVALID_SCORE) current = fresh();
     Evaluation best = current;
     int stall = 0;
     for (int step = 0; step < budget && best.Score > 0; ++step) {
-        Evaluation next = evaluate(Mutate(rng, plan, current.Chosen));
+        const Layout candidate = Mutate(rng, plan, current.Chosen);
+        Evaluation next = evaluate(candidate);
         if (next.Score < current.Score) {
             stall = 0;
         } else {
@@ -279,7 +420,7 @@ BoardResult GenerateBoard(std::uint64_t seed, const BoardJob& job, const BoardPl
         // longest searches also take a step one move back now and then, to leave a local top.
         const bool back =
             plan.Target == LONGEST_TARGET && next.Score == current.Score + 1 && rng.Chance(STEP_BACK_PERCENT);
-        if (next.Score <= current.Score || back) current = std::move(next);
+        if (next.Score <= current.Score || back) current = evaluate.Place(candidate, std::move(next));
         if (current.Score < best.Score) best = current;
         if (stall > RESTART_AFTER) {
             current = fresh();
