@@ -172,7 +172,8 @@ inline std::int64_t Solver::FindOrAdd(std::uint64_t key, std::uint32_t parent, s
 }
 
 inline std::int64_t Solver::FindOrAddAt(std::uint64_t key, size_t slot, std::uint32_t parent,
-                                        std::uint8_t mover) {
+                                        std::uint8_t mover, std::uint8_t siblingFrom,
+                                        std::uint8_t siblingCount) {
     if ((_keys.size() + 1) * 2 > _slots.size()) {
         Grow();
         slot = SlotOf(key);
@@ -183,7 +184,7 @@ inline std::int64_t Solver::FindOrAddAt(std::uint64_t key, size_t slot, std::uin
     const auto index = static_cast<std::uint32_t>(_keys.size());
     _slots[slot] = {key, index};
     _keys.push_back(key);
-    _steps.push_back({parent, mover, 0});
+    _steps.push_back({parent, mover, 0, siblingFrom, siblingCount});
     return ~static_cast<std::int64_t>(index);
 }
 
@@ -287,20 +288,26 @@ bool Solver::Explore(const Board& board, const BoardState& from, Component& out)
             pending[count++] = {next, slot, static_cast<std::uint8_t>(mover)};
         });
         if (edges + count > _edgeNode.size()) {
-            const size_t size = std::max(edges + count, _edgeNode.size() * 2);
-            _edgeNode.resize(size);
-            _edgeMover.resize(size);
+            _edgeNode.resize(std::max(edges + count, _edgeNode.size() * 2));
         }
         std::uint32_t* const nodes = _edgeNode.data() + edges;
-        std::uint8_t* const movers = _edgeMover.data() + edges;
         const size_t tableSize = _slots.size();
+        size_t runStart = 0;
+        size_t runEnd = 0;
         for (size_t i = 0; i < count; ++i) {
             const Pending& p = pending[i];
+            // The moves of one mover lie side by side: a new state notes where its mover's run is.
+            if (i == runEnd) {
+                runStart = i;
+                for (runEnd = i + 1; runEnd < count && pending[runEnd].Mover == p.Mover; ++runEnd) {
+                }
+            }
             // A table grown since the slots were worked out has moved every key.
             const size_t slot = _slots.size() == tableSize ? p.Slot : SlotOf(p.Key);
-            const std::int64_t found = FindOrAddAt(p.Key, slot, static_cast<std::uint32_t>(head), p.Mover);
+            const std::int64_t found = FindOrAddAt(p.Key, slot, static_cast<std::uint32_t>(head), p.Mover,
+                                                   static_cast<std::uint8_t>(runStart),
+                                                   static_cast<std::uint8_t>(runEnd - runStart));
             nodes[i] = static_cast<std::uint32_t>(found < 0 ? ~found : found);
-            movers[i] = p.Mover;
         }
         edges += count;
         if (_keys.size() > _maxStates) return false;
@@ -322,7 +329,6 @@ bool Solver::Explore(const Board& board, const BoardState& from, Component& out)
     std::int16_t* const distances = out.Distances.data();
     const std::uint32_t* const edgeStart = _edgeStart.data();
     const std::uint32_t* const edgeNode = _edgeNode.data();
-    const std::uint8_t* const edgeMover = _edgeMover.data();
     auto reach = [&](std::uint32_t node, std::int16_t distance) {
         if (distances[node] >= 0) return;
         distances[node] = distance;
@@ -335,11 +341,11 @@ bool Solver::Explore(const Board& board, const BoardState& from, Component& out)
         if (node == 0) continue;
         // The moves of the piece that made this state were not listed with it: they are its parent,
         // and the parent's other moves of that piece.
-        const std::uint32_t parent = _steps[node].Parent;
-        const std::uint8_t mover = _steps[node].Mover;
-        reach(parent, distance);
-        for (std::uint32_t e = edgeStart[parent]; e < edgeStart[parent + 1]; ++e) {
-            if (edgeMover[e] == mover && edgeNode[e] != node) reach(edgeNode[e], distance);
+        const Step& step = _steps[node];
+        reach(step.Parent, distance);
+        const std::uint32_t siblings = edgeStart[step.Parent] + step.SiblingFrom;
+        for (std::uint32_t e = siblings; e < siblings + step.SiblingCount; ++e) {
+            if (edgeNode[e] != node) reach(edgeNode[e], distance);
         }
     }
     // Breadth-first, so the last node queued is the farthest.

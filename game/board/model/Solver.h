@@ -83,7 +83,8 @@ private:
     // Index of the node holding `key`, or adds it and returns ~index when new.
     std::int64_t FindOrAdd(std::uint64_t key, std::uint32_t parent, std::uint8_t mover, std::int8_t delta);
     // FindOrAdd for a key whose home slot is already known (and fetched ahead).
-    std::int64_t FindOrAddAt(std::uint64_t key, size_t slot, std::uint32_t parent, std::uint8_t mover);
+    std::int64_t FindOrAddAt(std::uint64_t key, size_t slot, std::uint32_t parent, std::uint8_t mover,
+                             std::uint8_t siblingFrom, std::uint8_t siblingCount);
     std::int64_t Find(std::uint64_t key) const;
     void Grow();
     size_t SlotOf(std::uint64_t key) const;
@@ -108,6 +109,10 @@ private:
         std::uint32_t Parent = 0;
         std::uint8_t Mover = 0;
         std::int8_t Delta = 0;
+        // Explore only: the parent's moves of the same mover, this one among them, as an offset into
+        // the parent's neighbour list and a count (the padding of the struct holds them).
+        std::uint8_t SiblingFrom = 0;
+        std::uint8_t SiblingCount = 0;
     };
     std::vector<Step> _steps;
     // Open addressing with each key beside its node index, so a probe touches one cache line. Packed
@@ -122,10 +127,9 @@ private:
     int _tableShift = 54;
     std::vector<std::uint32_t> _queue;
     // Explore's neighbour lists: node i's neighbours are _edgeNode[_edgeStart[i] .. _edgeStart[i + 1]),
-    // each reached by the mover beside it. Sized up as needed and never shrunk; only the front is used.
+    // listed mover by mover. Sized up as needed and never shrunk; only the front is used.
     std::vector<std::uint32_t> _edgeStart;
     std::vector<std::uint32_t> _edgeNode;
-    std::vector<std::uint8_t> _edgeMover;
 };
 
 }  // namespace game
