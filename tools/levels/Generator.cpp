@@ -281,9 +281,16 @@ private:
         std::vector<std::uint64_t> Keys;  // open addressing; all ones is an empty slot
         int Shift = 64;
     };
+    // Known components in two generations: when the newer fills up, the older is let go and the newer
+    // takes its place, so the most recent ones stay at hand.
+    struct Generation {
+        std::unordered_map<std::string, std::vector<size_t>> BySignature;
+        std::vector<KnownComponent> Components;
+        size_t Slots = 0;
+    };
     static constexpr size_t MAX_ENTRIES = 1 << 16;
-    // States kept in known components before they are all let go: a bound on the memory they take.
-    static constexpr size_t MAX_KNOWN_STATES = size_t{1} << 20;
+    // Slots of one generation's tables: a bound on the memory they take (16 MB each).
+    static constexpr size_t MAX_GENERATION_SLOTS = size_t{1} << 21;
     static constexpr std::uint64_t EMPTY = ~std::uint64_t{0};
 
     static std::string KeyOf(const Layout& layout) {
@@ -303,10 +310,11 @@ private:
 
     Evaluation Compute(const Layout& layout) {
         Lines lines = LinesOf(layout);
-        const auto known = _bySignature.find(lines.Signature);
-        if (known != _bySignature.end()) {
+        for (const Generation& generation : _generations) {
+            const auto known = generation.BySignature.find(lines.Signature);
+            if (known == generation.BySignature.end()) continue;
             for (const size_t index : known->second) {
-                const KnownComponent& c = _components[index];
+                const KnownComponent& c = generation.Components[index];
                 std::uint64_t key = 0;
                 for (size_t j = 0; j < lines.Positions.size(); ++j) {
                     key |= static_cast<std::uint64_t>(lines.Positions[j]) << (3 * c.Movers[j]);
@@ -333,19 +341,20 @@ private:
 
     void Remember(Lines lines) {
         const size_t states = _component.Keys.size();
-        if (states > MAX_KNOWN_STATES / 4) return;
-        if (_knownStates + states > MAX_KNOWN_STATES) {
-            _components.clear();
-            _bySignature.clear();
-            _knownStates = 0;
+        int bits = 4;
+        while ((size_t{1} << bits) < states * 2) ++bits;
+        const size_t slots = size_t{1} << bits;
+        if (slots > MAX_GENERATION_SLOTS / 2) return;
+        if (_generations[0].Slots + slots > MAX_GENERATION_SLOTS) {
+            _generations[1] = std::move(_generations[0]);
+            _generations[0] = Generation{};
         }
-        _knownStates += states;
+        Generation& newer = _generations[0];
+        newer.Slots += slots;
         KnownComponent c;
         c.Movers = std::move(lines.Movers);
         c.MaxDistance = _component.MaxDistance;
-        int bits = 4;
-        while ((size_t{1} << bits) < states * 2) ++bits;
-        c.Keys.assign(size_t{1} << bits, EMPTY);
+        c.Keys.assign(slots, EMPTY);
         c.Shift = 64 - bits;
         const size_t mask = c.Keys.size() - 1;
         for (const std::uint64_t key : _component.Keys) {
@@ -353,17 +362,15 @@ private:
             while (c.Keys[slot] != EMPTY) slot = (slot + 1) & mask;
             c.Keys[slot] = key;
         }
-        _bySignature[std::move(lines.Signature)].push_back(_components.size());
-        _components.push_back(std::move(c));
+        newer.BySignature[std::move(lines.Signature)].push_back(newer.Components.size());
+        newer.Components.push_back(std::move(c));
     }
 
     game::Solver& _solver;
     game::Component& _component;
     int _target;
     std::unordered_map<std::string, Evaluation> _known;
-    std::unordered_map<std::string, std::vector<size_t>> _bySignature;
-    std::vector<KnownComponent> _components;
-    size_t _knownStates = 0;
+    Generation _generations[2];  // the newer first
 };
 
 struct BoardJob {

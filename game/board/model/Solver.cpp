@@ -159,7 +159,7 @@ std::int64_t Solver::Find(std::uint64_t key) const {
 
 inline std::int64_t Solver::FindOrAdd(std::uint64_t key, std::uint32_t parent, std::uint8_t mover,
                                       std::int8_t delta) {
-    if ((_keys.size() + 1) * 2 > _slots.size()) Grow();
+    if (NeedsGrowth()) Grow();
     size_t slot = SlotOf(key);
     for (; _slots[slot].Key != EMPTY_SLOT; slot = (slot + 1) & _tableMask) {
         if (_slots[slot].Key == key) return _slots[slot].Node;
@@ -174,7 +174,7 @@ inline std::int64_t Solver::FindOrAdd(std::uint64_t key, std::uint32_t parent, s
 inline std::int64_t Solver::FindOrAddAt(std::uint64_t key, size_t slot, std::uint32_t parent,
                                         std::uint8_t mover, std::uint8_t siblingFrom,
                                         std::uint8_t siblingCount) {
-    if ((_keys.size() + 1) * 2 > _slots.size()) {
+    if (NeedsGrowth()) {
         Grow();
         slot = SlotOf(key);
     }

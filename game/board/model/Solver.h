@@ -86,6 +86,9 @@ private:
     std::int64_t FindOrAddAt(std::uint64_t key, size_t slot, std::uint32_t parent, std::uint8_t mover,
                              std::uint8_t siblingFrom, std::uint8_t siblingCount);
     std::int64_t Find(std::uint64_t key) const;
+    // Half full, unless the state limit is reached: the search ends within a state's moves of it, and
+    // a table doubled then would be the largest allocation of all for nothing.
+    bool NeedsGrowth() const { return (_keys.size() + 1) * 2 > _slots.size() && _keys.size() < _maxStates; }
     void Grow();
     size_t SlotOf(std::uint64_t key) const;
     bool IsGoal(std::uint64_t key) const;
