@@ -10,6 +10,7 @@
 #include "tools/levels/Random.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cassert>
 #include <cstdlib>
@@ -246,6 +247,99 @@ Lines LinesOf(const Layout& layout) {
     return lines;
 }
 
+// Components a search has explored, each with its farthest distance, to look a board's start up in.
+// The tables live in two pools kept by the worker from board to board, so a search allocates nothing
+// for them: when the newer pool fills up, the older is let go and the newer takes its place.
+class KnownComponents {
+public:
+    void Clear() {
+        for (Generation& generation : _generations) generation.Clear();
+    }
+
+    // The farthest distance of the known component holding the layout's start, if any is known.
+    std::optional<int> MaxDistanceOf(const Lines& lines) const {
+        for (const Generation& generation : _generations) {
+            const auto known = generation.BySignature.find(lines.Signature);
+            if (known == generation.BySignature.end()) continue;
+            for (const size_t index : known->second) {
+                const Entry& entry = generation.Entries[index];
+                std::uint64_t key = 0;
+                for (size_t j = 0; j < lines.Positions.size(); ++j) {
+                    key |= static_cast<std::uint64_t>(lines.Positions[j])
+                           << (BITS_PER_POSITION * entry.Movers[j]);
+                }
+                const std::uint64_t* const table = generation.Pool.data() + entry.Offset;
+                const size_t mask = (size_t{1} << entry.Bits) - 1;
+                for (size_t slot = SlotOf(key, entry.Bits); table[slot] != EMPTY; slot = (slot + 1) & mask) {
+                    if (table[slot] == key) return entry.MaxDistance;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    void Remember(const Lines& lines, const game::Component& component) {
+        const size_t states = component.Keys.size();
+        int bits = 4;
+        while ((size_t{1} << bits) < states * 2) ++bits;
+        const size_t slots = size_t{1} << bits;
+        if (slots > GENERATION_SLOTS / 2 || lines.Movers.size() > MAX_MOVERS) return;
+        if (_generations[0].Pool.size() + slots > GENERATION_SLOTS) {
+            std::swap(_generations[0], _generations[1]);
+            _generations[0].Clear();
+        }
+        Generation& newer = _generations[0];
+        if (newer.Pool.capacity() < GENERATION_SLOTS) newer.Pool.reserve(GENERATION_SLOTS);
+        Entry entry;
+        for (size_t j = 0; j < lines.Movers.size(); ++j)
+            entry.Movers[j] = static_cast<std::uint8_t>(lines.Movers[j]);
+        entry.MaxDistance = component.MaxDistance;
+        entry.Offset = newer.Pool.size();
+        entry.Bits = bits;
+        newer.Pool.resize(entry.Offset + slots, EMPTY);
+        std::uint64_t* const table = newer.Pool.data() + entry.Offset;
+        for (const std::uint64_t key : component.Keys) {
+            size_t slot = SlotOf(key, bits);
+            while (table[slot] != EMPTY) slot = (slot + 1) & (slots - 1);
+            table[slot] = key;
+        }
+        newer.BySignature[lines.Signature].push_back(newer.Entries.size());
+        newer.Entries.push_back(entry);
+    }
+
+private:
+    // As the solver packs its keys.
+    static constexpr int BITS_PER_POSITION = 3;
+    static constexpr size_t MAX_MOVERS = 64 / BITS_PER_POSITION;
+    // Slots of one pool: a bound on the memory they take (16 MB each).
+    static constexpr size_t GENERATION_SLOTS = size_t{1} << 21;
+    static constexpr std::uint64_t EMPTY = ~std::uint64_t{0};
+
+    struct Entry {
+        std::array<std::uint8_t, MAX_MOVERS> Movers{};  // per place of Lines::Positions, the packed mover
+        int MaxDistance = -1;
+        size_t Offset = 0;  // of its open-addressing table in the pool
+        int Bits = 0;       // the table has 2^Bits slots
+    };
+    struct Generation {
+        std::unordered_map<std::string, std::vector<size_t>> BySignature;
+        std::vector<Entry> Entries;
+        std::vector<std::uint64_t> Pool;
+
+        void Clear() {
+            BySignature.clear();
+            Entries.clear();
+            Pool.clear();
+        }
+    };
+
+    static size_t SlotOf(std::uint64_t key, int bits) {
+        return static_cast<size_t>((key * 0x9e3779b97f4a7c15ull) >> (64 - bits));
+    }
+
+    Generation _generations[2];  // the newer first
+};
+
 // A search meets the same boards again and again (above all the few that take one piece away from a
 // board it stays on), and a board's evaluation depends on nothing else: each is worked out once. It also
 // meets the same components from other starts (the board it stays on moves within its component, and a
@@ -253,8 +347,10 @@ Lines LinesOf(const Layout& layout) {
 // the score, does not depend on the start, so a known component is looked up instead of explored.
 class EvaluationCache {
 public:
-    EvaluationCache(game::Solver& solver, game::Component& component, int target)
-        : _solver(solver), _component(component), _target(target) {}
+    EvaluationCache(game::Solver& solver, game::Component& component, KnownComponents& known, int target)
+        : _solver(solver), _component(component), _components(known), _target(target) {
+        _components.Clear();
+    }
 
     // The evaluation, perhaps without its board (Placed false): see Place.
     Evaluation operator()(const Layout& layout) {
@@ -275,23 +371,7 @@ public:
     }
 
 private:
-    struct KnownComponent {
-        std::vector<int> Movers;  // per place of Lines::Positions, the mover index of the packed keys
-        int MaxDistance = -1;
-        std::vector<std::uint64_t> Keys;  // open addressing; all ones is an empty slot
-        int Shift = 64;
-    };
-    // Known components in two generations: when the newer fills up, the older is let go and the newer
-    // takes its place, so the most recent ones stay at hand.
-    struct Generation {
-        std::unordered_map<std::string, std::vector<size_t>> BySignature;
-        std::vector<KnownComponent> Components;
-        size_t Slots = 0;
-    };
     static constexpr size_t MAX_ENTRIES = 1 << 16;
-    // Slots of one generation's tables: a bound on the memory they take (16 MB each).
-    static constexpr size_t MAX_GENERATION_SLOTS = size_t{1} << 21;
-    static constexpr std::uint64_t EMPTY = ~std::uint64_t{0};
 
     static std::string KeyOf(const Layout& layout) {
         std::string key;
@@ -304,73 +384,29 @@ private:
         return key;
     }
 
-    static size_t SlotOf(std::uint64_t key, int shift) {
-        return static_cast<size_t>((key * 0x9e3779b97f4a7c15ull) >> shift);
-    }
-
     Evaluation Compute(const Layout& layout) {
-        Lines lines = LinesOf(layout);
-        for (const Generation& generation : _generations) {
-            const auto known = generation.BySignature.find(lines.Signature);
-            if (known == generation.BySignature.end()) continue;
-            for (const size_t index : known->second) {
-                const KnownComponent& c = generation.Components[index];
-                std::uint64_t key = 0;
-                for (size_t j = 0; j < lines.Positions.size(); ++j) {
-                    key |= static_cast<std::uint64_t>(lines.Positions[j]) << (3 * c.Movers[j]);
-                }
-                const size_t mask = c.Keys.size() - 1;
-                for (size_t slot = SlotOf(key, c.Shift); c.Keys[slot] != EMPTY; slot = (slot + 1) & mask) {
-                    if (c.Keys[slot] != key) continue;
-                    // The board is sound (its component was explored from another start of it) and
-                    // its start a position of it, as Evaluate would have found.
-                    Evaluation e;
-                    if (c.MaxDistance < 1) return e;
-                    e.Moves = std::min(_target, c.MaxDistance);
-                    e.Score = _target - e.Moves;
-                    e.Placed = false;
-                    return e;
-                }
-            }
+        const Lines lines = LinesOf(layout);
+        if (const std::optional<int> maxDistance = _components.MaxDistanceOf(lines)) {
+            // The board is sound (its component was explored from another start of it) and its start
+            // a position of it, as Evaluate would have found.
+            Evaluation e;
+            if (*maxDistance < 1) return e;
+            e.Moves = std::min(_target, *maxDistance);
+            e.Score = _target - e.Moves;
+            e.Placed = false;
+            return e;
         }
         _component.Complete = false;
         Evaluation e = Evaluate(_solver, _component, layout, _target);
-        if (_component.Complete) Remember(std::move(lines));
+        if (_component.Complete) _components.Remember(lines, _component);
         return e;
-    }
-
-    void Remember(Lines lines) {
-        const size_t states = _component.Keys.size();
-        int bits = 4;
-        while ((size_t{1} << bits) < states * 2) ++bits;
-        const size_t slots = size_t{1} << bits;
-        if (slots > MAX_GENERATION_SLOTS / 2) return;
-        if (_generations[0].Slots + slots > MAX_GENERATION_SLOTS) {
-            _generations[1] = std::move(_generations[0]);
-            _generations[0] = Generation{};
-        }
-        Generation& newer = _generations[0];
-        newer.Slots += slots;
-        KnownComponent c;
-        c.Movers = std::move(lines.Movers);
-        c.MaxDistance = _component.MaxDistance;
-        c.Keys.assign(slots, EMPTY);
-        c.Shift = 64 - bits;
-        const size_t mask = c.Keys.size() - 1;
-        for (const std::uint64_t key : _component.Keys) {
-            size_t slot = SlotOf(key, c.Shift);
-            while (c.Keys[slot] != EMPTY) slot = (slot + 1) & mask;
-            c.Keys[slot] = key;
-        }
-        newer.BySignature[std::move(lines.Signature)].push_back(newer.Components.size());
-        newer.Components.push_back(std::move(c));
     }
 
     game::Solver& _solver;
     game::Component& _component;
+    KnownComponents& _components;
     int _target;
     std::unordered_map<std::string, Evaluation> _known;
-    Generation _generations[2];  // the newer first
 };
 
 struct BoardJob {
@@ -394,12 +430,13 @@ PuzzleId IdOf(game::Solver& solver, game::Component& component, const Layout& la
 }
 
 BoardResult GenerateBoard(std::uint64_t seed, const BoardJob& job, const BoardPlan& plan, double budgetScale,
-                          const Layout* startFrom, game::Solver& solver, game::Component& component) {
+                          const Layout* startFrom, game::Solver& solver, game::Component& component,
+                          KnownComponents& known) {
     Random rng(Random::Mix(seed, static_cast<std::uint64_t>(job.Level), job.Right ? 1 : 0,
                            static_cast<std::uint64_t>(job.Attempt)));
     const int budget = std::max(1, static_cast<int>(plan.Budget * budgetScale));
     solver.SetMaxStates(static_cast<size_t>(plan.MaxStates));
-    EvaluationCache evaluate(solver, component, plan.Target);
+    EvaluationCache evaluate(solver, component, known, plan.Target);
     auto fresh = [&]() {
         Layout layout;
         Evaluation e;
@@ -594,13 +631,14 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
         auto worker = [&]() {
             game::Solver solver(MAX_COMPONENT_STATES);
             game::Component component;
+            KnownComponents known;
             for (size_t k = next++; k < todo.size(); k = next++) {
                 const size_t index = todo[k];
                 const BoardJob job{first + static_cast<int>(index / 2), (index % 2) == 1, attempts[index]};
                 const BoardPlan& plan = PlanOf(plans[index / 2], job.Right);
                 const Layout* start = improveOn[index] ? &*improveOn[index] : nullptr;
-                boards[index] =
-                    GenerateBoard(options.Seed, job, plan, options.BudgetScale, start, solver, component);
+                boards[index] = GenerateBoard(options.Seed, job, plan, options.BudgetScale, start, solver,
+                                              component, known);
                 if (options.OnBoard) options.OnBoard(job.Level, job.Right, boards[index].Moves);
             }
         };
