@@ -15,6 +15,16 @@ constexpr int ROW_BITS = 8;
 constexpr size_t NO_SKIP = ~size_t{0};
 // The stop flag is read once per this many expanded states (a mask): a few microseconds apart.
 constexpr size_t STOP_CHECK_EVERY = 255;
+// Explore's lists grow by at least this many entries at a time, never by doubling what is in use: a
+// vector's resize writes every new entry, so doubling would touch twice the memory the lists need.
+constexpr size_t LIST_GROWTH = size_t{1} << 16;
+
+template <typename T>
+void MakeRoom(std::vector<T>& list, size_t needed) {
+    if (needed <= list.size()) return;
+    if (needed > list.capacity()) list.reserve(std::max(needed, list.capacity() * 2));
+    list.resize(std::min(list.capacity(), needed + LIST_GROWTH));
+}
 
 constexpr std::uint64_t CellBit(int column, int row) {
     return std::uint64_t{1} << (row * ROW_BITS + column);
@@ -267,7 +277,6 @@ bool Solver::Explore(const Board& board, const BoardState& from, Component& out)
     // Each state's neighbours are written down as they are looked up, so the distances below walk
     // plain arrays instead of making every move and looking it up again. The lists live in buffers
     // kept between calls and written through pointers: a push_back per edge costs more than its probe.
-    _edgeStart.resize(std::max(_edgeStart.size(), size_t{1024}));
     size_t edges = 0;
     struct Pending {
         std::uint64_t Key;
@@ -277,7 +286,7 @@ bool Solver::Explore(const Board& board, const BoardState& from, Component& out)
     Pending pending[MAX_MOVERS * 8];
     for (size_t head = 0; head < _keys.size(); ++head) {
         const size_t skip = head == 0 ? NO_SKIP : _steps[head].Mover;
-        if (head + 1 >= _edgeStart.size()) _edgeStart.resize(_edgeStart.size() * 2);
+        MakeRoom(_edgeStart, head + 1);
         _edgeStart[head] = static_cast<std::uint32_t>(edges);
         // All of a state's neighbours first, their slots fetched ahead, then looked up in order: the
         // probes' cache misses overlap instead of coming one after another.
@@ -287,9 +296,7 @@ bool Solver::Explore(const Board& board, const BoardState& from, Component& out)
             __builtin_prefetch(&_slots[slot]);
             pending[count++] = {next, slot, static_cast<std::uint8_t>(mover)};
         });
-        if (edges + count > _edgeNode.size()) {
-            _edgeNode.resize(std::max(edges + count, _edgeNode.size() * 2));
-        }
+        MakeRoom(_edgeNode, edges + count);
         std::uint32_t* const nodes = _edgeNode.data() + edges;
         const size_t tableSize = _slots.size();
         size_t runStart = 0;
@@ -312,7 +319,7 @@ bool Solver::Explore(const Board& board, const BoardState& from, Component& out)
         edges += count;
         if (_keys.size() > _maxStates) return false;
     }
-    if (_keys.size() >= _edgeStart.size()) _edgeStart.resize(_keys.size() + 1);
+    MakeRoom(_edgeStart, _keys.size() + 1);
     _edgeStart[_keys.size()] = static_cast<std::uint32_t>(edges);
     // Moves undo themselves, so the distance to the goal is a breadth-first search from all goals at once.
     out.Distances.assign(_keys.size(), -1);
