@@ -355,9 +355,11 @@ public:
     // The evaluation, perhaps without its board (Placed false): see Place.
     Evaluation operator()(const Layout& layout) {
         std::string key = KeyOf(layout);
-        if (const auto found = _known.find(key); found != _known.end()) return found->second;
+        if (const auto found = _known.find(key); found != _known.end()) return Unpack(layout, found->second);
         if (_known.size() >= MAX_ENTRIES) _known.clear();
-        return _known.emplace(std::move(key), Compute(layout)).first->second;
+        Evaluation e = Compute(layout);
+        if (layout.size() <= MAX_PACKED_PIECES) _known.emplace(std::move(key), Pack(e));
+        return e;
     }
 
     // The evaluation with the board it takes, exploring the layout's component when only its score is
@@ -366,12 +368,51 @@ public:
         if (evaluation.Placed || evaluation.Score >= INVALID_SCORE) return evaluation;
         Evaluation full = Evaluate(_solver, _component, layout, _target);
         assert(full.Score == evaluation.Score && full.Moves == evaluation.Moves);
-        _known[KeyOf(layout)] = full;
+        if (layout.size() <= MAX_PACKED_PIECES) _known[KeyOf(layout)] = Pack(full);
         return full;
     }
 
 private:
     static constexpr size_t MAX_ENTRIES = 1 << 16;
+    // An evaluation as kept: the board it takes is the layout's pieces at other places along their
+    // lines, so only the places are kept, three bits a piece.
+    struct Known {
+        int Score = INVALID_SCORE;
+        int Moves = -1;
+        std::uint64_t Places = 0;
+        bool Placed = true;
+    };
+    static constexpr size_t PLACE_BITS = 3;
+    static constexpr size_t MAX_PACKED_PIECES = 64 / PLACE_BITS;
+
+    static int PlaceOf(const PiecePlace& p) { return AlongX(p.Type) ? p.Column : p.Row; }
+
+    static Known Pack(const Evaluation& e) {
+        Known known{e.Score, e.Moves, 0, e.Placed};
+        for (size_t k = 0; k < e.Chosen.size(); ++k) {
+            known.Places |= static_cast<std::uint64_t>(PlaceOf(e.Chosen[k])) << (PLACE_BITS * k);
+        }
+        return known;
+    }
+
+    static Evaluation Unpack(const Layout& layout, const Known& known) {
+        Evaluation e;
+        e.Score = known.Score;
+        e.Moves = known.Moves;
+        e.Placed = known.Placed;
+        if (!known.Placed || known.Score >= INVALID_SCORE) return e;
+        e.Chosen = layout;
+        for (size_t k = 0; k < layout.size(); ++k) {
+            const int place = static_cast<int>((known.Places >> (PLACE_BITS * k)) & 7);
+            PiecePlace& p = e.Chosen[k];
+            if (AlongX(p.Type)) {
+                p.Column = place;
+            } else if (p.Type != BlockDisplayType::Block_Obstacle) {
+                p.Row = place;
+            }
+        }
+        return e;
+    }
 
     static std::string KeyOf(const Layout& layout) {
         std::string key;
@@ -406,7 +447,7 @@ private:
     game::Component& _component;
     KnownComponents& _components;
     int _target;
-    std::unordered_map<std::string, Evaluation> _known;
+    std::unordered_map<std::string, Known> _known;
 };
 
 struct BoardJob {
