@@ -82,6 +82,23 @@ TEST(Generator, RemakesTheCommittedLevelsByteForByte) {
     }
 }
 
+TEST(Generator, RemakesCommittedLoopLevelsByteForByte) {
+    // Loop boards of many pieces meet their components again from other starts and in other piece
+    // orders, so the search takes scores from components it knows: the boards must come out the same.
+    for (const int number : {165, 175}) {
+        levels::GeneratorOptions options;
+        options.Seed = levels::COMMITTED_SEED;
+        options.FirstLevel = number;
+        options.LastLevel = number;
+        const auto generated = levels::GenerateLevels(options);
+        ASSERT_EQ(generated.size(), 1u);
+        std::ifstream file(std::string(SHUNTLING_DATA_DIR) + "/Level_" + std::to_string(number) + ".json",
+                           std::ios::binary);
+        const std::string committed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(game::WriteLevel(generated.front().Data), committed) << "level " << number;
+    }
+}
+
 TEST(Generator, MakesSoundLevelsWhoseParIsTheOptimalLength) {
     const auto generated = levels::GenerateLevels(Options(60, 63, 0));
     ASSERT_EQ(generated.size(), 4u);

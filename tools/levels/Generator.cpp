@@ -10,7 +10,9 @@
 #include "tools/levels/Random.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cassert>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -166,6 +168,9 @@ struct Evaluation {
     int Score = INVALID_SCORE;
     int Moves = -1;
     Layout Chosen;
+    // False when the score came from a component met before: the board to take is then not worked out
+    // until the search takes it (most candidates it never takes).
+    bool Placed = true;
 };
 
 // Explores every position the pieces can reach, each with its optimal distance to the goal, once. Every
@@ -202,14 +207,214 @@ Evaluation Evaluate(game::Solver& solver, game::Component& component, const Layo
     return result;
 }
 
+// The pieces of a layout by line (kind and the coordinate it cannot change), and the movers' positions in
+// that order. Two layouts of the same pieces are the same board whatever order they list them in; pieces
+// alike on one line cannot pass each other, so their order along it is the same in every position of a
+// component.
+struct Lines {
+    std::string Signature;
+    std::vector<int> Positions;  // each mover's position along its line, lines in signature order
+    std::vector<int> Movers;     // the index among the layout's movers (as a packed key counts them)
+};
+
+Lines LinesOf(const Layout& layout) {
+    struct Item {
+        int Type, Column, Row, Position, Mover;
+    };
+    std::vector<Item> items;
+    items.reserve(layout.size());
+    int movers = 0;
+    for (const PiecePlace& p : layout) {
+        const bool wall = p.Type == BlockDisplayType::Block_Obstacle;
+        const bool alongX = AlongX(p.Type);
+        items.push_back({static_cast<int>(p.Type), alongX ? -1 : p.Column, alongX || wall ? p.Row : -1,
+                         wall ? -1 : (alongX ? p.Column : p.Row), wall ? -1 : movers});
+        if (!wall) ++movers;
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return std::tie(a.Type, a.Column, a.Row, a.Position) < std::tie(b.Type, b.Column, b.Row, b.Position);
+    });
+    Lines lines;
+    lines.Signature.reserve(items.size() * 3);
+    for (const Item& item : items) {
+        lines.Signature += static_cast<char>(item.Type);
+        lines.Signature += static_cast<char>(item.Column + 1);
+        lines.Signature += static_cast<char>(item.Row + 1);
+        if (item.Mover < 0) continue;
+        lines.Positions.push_back(item.Position);
+        lines.Movers.push_back(item.Mover);
+    }
+    return lines;
+}
+
+// Components a search has explored, each with its farthest distance, to look a board's start up in.
+// The tables live in two pools kept by the worker from board to board, so a search allocates nothing
+// for them: when the newer pool fills up, the older is let go and the newer takes its place.
+class KnownComponents {
+public:
+    void Clear() {
+        for (Generation& generation : _generations) generation.Clear();
+    }
+
+    // The farthest distance of the known component holding the layout's start, if any is known.
+    std::optional<int> MaxDistanceOf(const Lines& lines) const {
+        for (const Generation& generation : _generations) {
+            const auto known = generation.BySignature.find(lines.Signature);
+            if (known == generation.BySignature.end()) continue;
+            for (const size_t index : known->second) {
+                const Entry& entry = generation.Entries[index];
+                std::uint64_t key = 0;
+                for (size_t j = 0; j < lines.Positions.size(); ++j) {
+                    key |= static_cast<std::uint64_t>(lines.Positions[j])
+                           << (BITS_PER_POSITION * entry.Movers[j]);
+                }
+                const std::uint64_t* const table = generation.Pool.data() + entry.Offset;
+                const size_t mask = (size_t{1} << entry.Bits) - 1;
+                for (size_t slot = SlotOf(key, entry.Bits); table[slot] != EMPTY; slot = (slot + 1) & mask) {
+                    if (table[slot] == key) return entry.MaxDistance;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    void Remember(const Lines& lines, const game::Component& component) {
+        const size_t states = component.Keys.size();
+        int bits = 4;
+        while ((size_t{1} << bits) < states * 2) ++bits;
+        const size_t slots = size_t{1} << bits;
+        if (slots > GENERATION_SLOTS / 2 || lines.Movers.size() > MAX_MOVERS) return;
+        if (_generations[0].Pool.size() + slots > GENERATION_SLOTS) {
+            std::swap(_generations[0], _generations[1]);
+            _generations[0].Clear();
+        }
+        Generation& newer = _generations[0];
+        if (newer.Pool.capacity() < GENERATION_SLOTS) newer.Pool.reserve(GENERATION_SLOTS);
+        Entry entry;
+        for (size_t j = 0; j < lines.Movers.size(); ++j)
+            entry.Movers[j] = static_cast<std::uint8_t>(lines.Movers[j]);
+        entry.MaxDistance = component.MaxDistance;
+        entry.Offset = newer.Pool.size();
+        entry.Bits = bits;
+        newer.Pool.resize(entry.Offset + slots, EMPTY);
+        std::uint64_t* const table = newer.Pool.data() + entry.Offset;
+        for (const std::uint64_t key : component.Keys) {
+            size_t slot = SlotOf(key, bits);
+            while (table[slot] != EMPTY) slot = (slot + 1) & (slots - 1);
+            table[slot] = key;
+        }
+        newer.BySignature[lines.Signature].push_back(newer.Entries.size());
+        newer.Entries.push_back(entry);
+    }
+
+private:
+    // As the solver packs its keys.
+    static constexpr int BITS_PER_POSITION = 3;
+    static constexpr size_t MAX_MOVERS = 64 / BITS_PER_POSITION;
+    // Slots of one pool: a bound on the memory they take (16 MB each).
+    static constexpr size_t GENERATION_SLOTS = size_t{1} << 21;
+    static constexpr std::uint64_t EMPTY = ~std::uint64_t{0};
+
+    struct Entry {
+        std::array<std::uint8_t, MAX_MOVERS> Movers{};  // per place of Lines::Positions, the packed mover
+        int MaxDistance = -1;
+        size_t Offset = 0;  // of its open-addressing table in the pool
+        int Bits = 0;       // the table has 2^Bits slots
+    };
+    struct Generation {
+        std::unordered_map<std::string, std::vector<size_t>> BySignature;
+        std::vector<Entry> Entries;
+        std::vector<std::uint64_t> Pool;
+
+        void Clear() {
+            BySignature.clear();
+            Entries.clear();
+            Pool.clear();
+        }
+    };
+
+    static size_t SlotOf(std::uint64_t key, int bits) {
+        return static_cast<size_t>((key * 0x9e3779b97f4a7c15ull) >> (64 - bits));
+    }
+
+    Generation _generations[2];  // the newer first
+};
+
 // A search meets the same boards again and again (above all the few that take one piece away from a
-// board it stays on), and a board's evaluation depends on nothing else: each is worked out once.
+// board it stays on), and a board's evaluation depends on nothing else: each is worked out once. It also
+// meets the same components from other starts (the board it stays on moves within its component, and a
+// board with one piece less often keeps the component it had): a component's farthest distance, and so
+// the score, does not depend on the start, so a known component is looked up instead of explored.
 class EvaluationCache {
 public:
-    EvaluationCache(game::Solver& solver, game::Component& component, int target)
-        : _solver(solver), _component(component), _target(target) {}
+    EvaluationCache(game::Solver& solver, game::Component& component, KnownComponents& known, int target)
+        : _solver(solver), _component(component), _components(known), _target(target) {
+        _components.Clear();
+    }
 
+    // The evaluation, perhaps without its board (Placed false): see Place.
     Evaluation operator()(const Layout& layout) {
+        std::string key = KeyOf(layout);
+        if (const auto found = _known.find(key); found != _known.end()) return Unpack(layout, found->second);
+        if (_known.size() >= MAX_ENTRIES) _known.clear();
+        Evaluation e = Compute(layout);
+        if (layout.size() <= MAX_PACKED_PIECES) _known.emplace(std::move(key), Pack(e));
+        return e;
+    }
+
+    // The evaluation with the board it takes, exploring the layout's component when only its score is
+    // known.
+    Evaluation Place(const Layout& layout, Evaluation evaluation) {
+        if (evaluation.Placed || evaluation.Score >= INVALID_SCORE) return evaluation;
+        Evaluation full = Evaluate(_solver, _component, layout, _target);
+        assert(full.Score == evaluation.Score && full.Moves == evaluation.Moves);
+        if (layout.size() <= MAX_PACKED_PIECES) _known[KeyOf(layout)] = Pack(full);
+        return full;
+    }
+
+private:
+    static constexpr size_t MAX_ENTRIES = 1 << 16;
+    // An evaluation as kept: the board it takes is the layout's pieces at other places along their
+    // lines, so only the places are kept, three bits a piece.
+    struct Known {
+        int Score = INVALID_SCORE;
+        int Moves = -1;
+        std::uint64_t Places = 0;
+        bool Placed = true;
+    };
+    static constexpr size_t PLACE_BITS = 3;
+    static constexpr size_t MAX_PACKED_PIECES = 64 / PLACE_BITS;
+
+    static int PlaceOf(const PiecePlace& p) { return AlongX(p.Type) ? p.Column : p.Row; }
+
+    static Known Pack(const Evaluation& e) {
+        Known known{e.Score, e.Moves, 0, e.Placed};
+        for (size_t k = 0; k < e.Chosen.size(); ++k) {
+            known.Places |= static_cast<std::uint64_t>(PlaceOf(e.Chosen[k])) << (PLACE_BITS * k);
+        }
+        return known;
+    }
+
+    static Evaluation Unpack(const Layout& layout, const Known& known) {
+        Evaluation e;
+        e.Score = known.Score;
+        e.Moves = known.Moves;
+        e.Placed = known.Placed;
+        if (!known.Placed || known.Score >= INVALID_SCORE) return e;
+        e.Chosen = layout;
+        for (size_t k = 0; k < layout.size(); ++k) {
+            const int place = static_cast<int>((known.Places >> (PLACE_BITS * k)) & 7);
+            PiecePlace& p = e.Chosen[k];
+            if (AlongX(p.Type)) {
+                p.Column = place;
+            } else if (p.Type != BlockDisplayType::Block_Obstacle) {
+                p.Row = place;
+            }
+        }
+        return e;
+    }
+
+    static std::string KeyOf(const Layout& layout) {
         std::string key;
         key.reserve(layout.size() * 3);
         for (const PiecePlace& p : layout) {
@@ -217,17 +422,32 @@ public:
             key += static_cast<char>(p.Column);
             key += static_cast<char>(p.Row);
         }
-        if (const auto found = _known.find(key); found != _known.end()) return found->second;
-        if (_known.size() >= MAX_ENTRIES) _known.clear();
-        return _known.emplace(std::move(key), Evaluate(_solver, _component, layout, _target)).first->second;
+        return key;
     }
 
-private:
-    static constexpr size_t MAX_ENTRIES = 1 << 16;
+    Evaluation Compute(const Layout& layout) {
+        const Lines lines = LinesOf(layout);
+        if (const std::optional<int> maxDistance = _components.MaxDistanceOf(lines)) {
+            // The board is sound (its component was explored from another start of it) and its start
+            // a position of it, as Evaluate would have found.
+            Evaluation e;
+            if (*maxDistance < 1) return e;
+            e.Moves = std::min(_target, *maxDistance);
+            e.Score = _target - e.Moves;
+            e.Placed = false;
+            return e;
+        }
+        _component.Complete = false;
+        Evaluation e = Evaluate(_solver, _component, layout, _target);
+        if (_component.Complete) _components.Remember(lines, _component);
+        return e;
+    }
+
     game::Solver& _solver;
     game::Component& _component;
+    KnownComponents& _components;
     int _target;
-    std::unordered_map<std::string, Evaluation> _known;
+    std::unordered_map<std::string, Known> _known;
 };
 
 struct BoardJob {
@@ -251,25 +471,31 @@ PuzzleId IdOf(game::Solver& solver, game::Component& component, const Layout& la
 }
 
 BoardResult GenerateBoard(std::uint64_t seed, const BoardJob& job, const BoardPlan& plan, double budgetScale,
-                          const Layout* startFrom, game::Solver& solver, game::Component& component) {
+                          const Layout* startFrom, game::Solver& solver, game::Component& component,
+                          KnownComponents& known) {
     Random rng(Random::Mix(seed, static_cast<std::uint64_t>(job.Level), job.Right ? 1 : 0,
                            static_cast<std::uint64_t>(job.Attempt)));
     const int budget = std::max(1, static_cast<int>(plan.Budget * budgetScale));
     solver.SetMaxStates(static_cast<size_t>(plan.MaxStates));
-    EvaluationCache evaluate(solver, component, plan.Target);
+    EvaluationCache evaluate(solver, component, known, plan.Target);
     auto fresh = [&]() {
+        Layout layout;
         Evaluation e;
-        while (e.Score >= INVALID_SCORE) e = evaluate(RandomLayout(rng, plan));
-        return e;
+        while (e.Score >= INVALID_SCORE) {
+            layout = RandomLayout(rng, plan);
+            e = evaluate(layout);
+        }
+        return evaluate.Place(layout, std::move(e));
     };
     Evaluation current;
     // A board to improve on (a kept boss board that missed the bar) starts the first attempt.
-    if (startFrom && job.Attempt == 0) current = evaluate(*startFrom);
+    if (startFrom && job.Attempt == 0) current = evaluate.Place(*startFrom, evaluate(*startFrom));
     if (current.Score >= INVALID_SCORE) current = fresh();
     Evaluation best = current;
     int stall = 0;
     for (int step = 0; step < budget && best.Score > 0; ++step) {
-        Evaluation next = evaluate(Mutate(rng, plan, current.Chosen));
+        const Layout candidate = Mutate(rng, plan, current.Chosen);
+        Evaluation next = evaluate(candidate);
         if (next.Score < current.Score) {
             stall = 0;
         } else {
@@ -279,7 +505,7 @@ BoardResult GenerateBoard(std::uint64_t seed, const BoardJob& job, const BoardPl
         // longest searches also take a step one move back now and then, to leave a local top.
         const bool back =
             plan.Target == LONGEST_TARGET && next.Score == current.Score + 1 && rng.Chance(STEP_BACK_PERCENT);
-        if (next.Score <= current.Score || back) current = std::move(next);
+        if (next.Score <= current.Score || back) current = evaluate.Place(candidate, std::move(next));
         if (current.Score < best.Score) best = current;
         if (stall > RESTART_AFTER) {
             current = fresh();
@@ -446,13 +672,14 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
         auto worker = [&]() {
             game::Solver solver(MAX_COMPONENT_STATES);
             game::Component component;
+            KnownComponents known;
             for (size_t k = next++; k < todo.size(); k = next++) {
                 const size_t index = todo[k];
                 const BoardJob job{first + static_cast<int>(index / 2), (index % 2) == 1, attempts[index]};
                 const BoardPlan& plan = PlanOf(plans[index / 2], job.Right);
                 const Layout* start = improveOn[index] ? &*improveOn[index] : nullptr;
-                boards[index] =
-                    GenerateBoard(options.Seed, job, plan, options.BudgetScale, start, solver, component);
+                boards[index] = GenerateBoard(options.Seed, job, plan, options.BudgetScale, start, solver,
+                                              component, known);
                 if (options.OnBoard) options.OnBoard(job.Level, job.Right, boards[index].Moves);
             }
         };

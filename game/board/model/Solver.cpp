@@ -15,6 +15,16 @@ constexpr int ROW_BITS = 8;
 constexpr size_t NO_SKIP = ~size_t{0};
 // The stop flag is read once per this many expanded states (a mask): a few microseconds apart.
 constexpr size_t STOP_CHECK_EVERY = 255;
+// Explore's lists grow by at least this many entries at a time, never by doubling what is in use: a
+// vector's resize writes every new entry, so doubling would touch twice the memory the lists need.
+constexpr size_t LIST_GROWTH = size_t{1} << 16;
+
+template <typename T>
+void MakeRoom(std::vector<T>& list, size_t needed) {
+    if (needed <= list.size()) return;
+    if (needed > list.capacity()) list.reserve(std::max(needed, list.capacity() * 2));
+    list.resize(std::min(list.capacity(), needed + LIST_GROWTH));
+}
 
 constexpr std::uint64_t CellBit(int column, int row) {
     return std::uint64_t{1} << (row * ROW_BITS + column);
@@ -159,7 +169,7 @@ std::int64_t Solver::Find(std::uint64_t key) const {
 
 inline std::int64_t Solver::FindOrAdd(std::uint64_t key, std::uint32_t parent, std::uint8_t mover,
                                       std::int8_t delta) {
-    if ((_keys.size() + 1) * 2 > _slots.size()) Grow();
+    if (NeedsGrowth()) Grow();
     size_t slot = SlotOf(key);
     for (; _slots[slot].Key != EMPTY_SLOT; slot = (slot + 1) & _tableMask) {
         if (_slots[slot].Key == key) return _slots[slot].Node;
@@ -168,6 +178,23 @@ inline std::int64_t Solver::FindOrAdd(std::uint64_t key, std::uint32_t parent, s
     _slots[slot] = {key, index};
     _keys.push_back(key);
     _steps.push_back({parent, mover, delta});
+    return ~static_cast<std::int64_t>(index);
+}
+
+inline std::int64_t Solver::FindOrAddAt(std::uint64_t key, size_t slot, std::uint32_t parent,
+                                        std::uint8_t mover, std::uint8_t siblingFrom,
+                                        std::uint8_t siblingCount) {
+    if (NeedsGrowth()) {
+        Grow();
+        slot = SlotOf(key);
+    }
+    for (; _slots[slot].Key != EMPTY_SLOT; slot = (slot + 1) & _tableMask) {
+        if (_slots[slot].Key == key) return _slots[slot].Node;
+    }
+    const auto index = static_cast<std::uint32_t>(_keys.size());
+    _slots[slot] = {key, index};
+    _keys.push_back(key);
+    _steps.push_back({parent, mover, 0, siblingFrom, siblingCount});
     return ~static_cast<std::int64_t>(index);
 }
 
@@ -248,53 +275,88 @@ bool Solver::Explore(const Board& board, const BoardState& from, Component& out)
     ResetTable(std::max<size_t>(4096, _keys.size()));
     FindOrAdd(Pack(from), 0, 0, 0);
     // Each state's neighbours are written down as they are looked up, so the distances below walk
-    // plain arrays instead of making every move and looking it up again.
-    _edgeStart.clear();
-    _edgeNode.clear();
-    _edgeMover.clear();
+    // plain arrays instead of making every move and looking it up again. The lists live in buffers
+    // kept between calls and written through pointers: a push_back per edge costs more than its probe.
+    size_t edges = 0;
+    struct Pending {
+        std::uint64_t Key;
+        size_t Slot;
+        std::uint8_t Mover;
+    };
+    Pending pending[MAX_MOVERS * 8];
     for (size_t head = 0; head < _keys.size(); ++head) {
         const size_t skip = head == 0 ? NO_SKIP : _steps[head].Mover;
-        _edgeStart.push_back(static_cast<std::uint32_t>(_edgeNode.size()));
+        MakeRoom(_edgeStart, head + 1);
+        _edgeStart[head] = static_cast<std::uint32_t>(edges);
+        // All of a state's neighbours first, their slots fetched ahead, then looked up in order: the
+        // probes' cache misses overlap instead of coming one after another.
+        size_t count = 0;
         ForEachNeighbour(_keys[head], skip, [&](std::uint64_t next, size_t mover, int, std::uint64_t) {
-            const std::int64_t found =
-                FindOrAdd(next, static_cast<std::uint32_t>(head), static_cast<std::uint8_t>(mover), 0);
-            _edgeNode.push_back(static_cast<std::uint32_t>(found < 0 ? ~found : found));
-            _edgeMover.push_back(static_cast<std::uint8_t>(mover));
+            const size_t slot = SlotOf(next);
+            __builtin_prefetch(&_slots[slot]);
+            pending[count++] = {next, slot, static_cast<std::uint8_t>(mover)};
         });
+        MakeRoom(_edgeNode, edges + count);
+        std::uint32_t* const nodes = _edgeNode.data() + edges;
+        const size_t tableSize = _slots.size();
+        size_t runStart = 0;
+        size_t runEnd = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const Pending& p = pending[i];
+            // The moves of one mover lie side by side: a new state notes where its mover's run is.
+            if (i == runEnd) {
+                runStart = i;
+                for (runEnd = i + 1; runEnd < count && pending[runEnd].Mover == p.Mover; ++runEnd) {
+                }
+            }
+            // A table grown since the slots were worked out has moved every key.
+            const size_t slot = _slots.size() == tableSize ? p.Slot : SlotOf(p.Key);
+            const std::int64_t found = FindOrAddAt(p.Key, slot, static_cast<std::uint32_t>(head), p.Mover,
+                                                   static_cast<std::uint8_t>(runStart),
+                                                   static_cast<std::uint8_t>(runEnd - runStart));
+            nodes[i] = static_cast<std::uint32_t>(found < 0 ? ~found : found);
+        }
+        edges += count;
         if (_keys.size() > _maxStates) return false;
     }
-    _edgeStart.push_back(static_cast<std::uint32_t>(_edgeNode.size()));
+    MakeRoom(_edgeStart, _keys.size() + 1);
+    _edgeStart[_keys.size()] = static_cast<std::uint32_t>(edges);
     // Moves undo themselves, so the distance to the goal is a breadth-first search from all goals at once.
     out.Distances.assign(_keys.size(), -1);
-    _queue.clear();
+    // Each node is queued at most once, so the queue fits in the states' count.
+    if (_queue.size() < _keys.size()) _queue.resize(_keys.size());
+    std::uint32_t* const queue = _queue.data();
+    size_t tail = 0;
     for (size_t i = 0; i < _keys.size(); ++i) {
         if (IsGoal(_keys[i])) {
             out.Distances[i] = 0;
-            _queue.push_back(static_cast<std::uint32_t>(i));
+            queue[tail++] = static_cast<std::uint32_t>(i);
         }
     }
     std::int16_t* const distances = out.Distances.data();
+    const std::uint32_t* const edgeStart = _edgeStart.data();
+    const std::uint32_t* const edgeNode = _edgeNode.data();
     auto reach = [&](std::uint32_t node, std::int16_t distance) {
         if (distances[node] >= 0) return;
         distances[node] = distance;
-        out.MaxDistance = std::max<int>(out.MaxDistance, distance);
-        _queue.push_back(node);
+        queue[tail++] = node;
     };
-    for (size_t head = 0; head < _queue.size(); ++head) {
-        const std::uint32_t node = _queue[head];
+    for (size_t head = 0; head < tail; ++head) {
+        const std::uint32_t node = queue[head];
         const auto distance = static_cast<std::int16_t>(distances[node] + 1);
-        for (std::uint32_t e = _edgeStart[node]; e < _edgeStart[node + 1]; ++e) reach(_edgeNode[e], distance);
+        for (std::uint32_t e = edgeStart[node]; e < edgeStart[node + 1]; ++e) reach(edgeNode[e], distance);
         if (node == 0) continue;
         // The moves of the piece that made this state were not listed with it: they are its parent,
         // and the parent's other moves of that piece.
-        const std::uint32_t parent = _steps[node].Parent;
-        const std::uint8_t mover = _steps[node].Mover;
-        reach(parent, distance);
-        for (std::uint32_t e = _edgeStart[parent]; e < _edgeStart[parent + 1]; ++e) {
-            if (_edgeMover[e] == mover && _edgeNode[e] != node) reach(_edgeNode[e], distance);
+        const Step& step = _steps[node];
+        reach(step.Parent, distance);
+        const std::uint32_t siblings = edgeStart[step.Parent] + step.SiblingFrom;
+        for (std::uint32_t e = siblings; e < siblings + step.SiblingCount; ++e) {
+            if (edgeNode[e] != node) reach(edgeNode[e], distance);
         }
     }
-    if (!_queue.empty()) out.MaxDistance = std::max(out.MaxDistance, 0);
+    // Breadth-first, so the last node queued is the farthest.
+    if (tail > 0) out.MaxDistance = distances[queue[tail - 1]];
     out.Keys = _keys;
     out.Complete = true;
     return true;

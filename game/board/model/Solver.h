@@ -82,7 +82,13 @@ private:
     void ResetTable(size_t expected);
     // Index of the node holding `key`, or adds it and returns ~index when new.
     std::int64_t FindOrAdd(std::uint64_t key, std::uint32_t parent, std::uint8_t mover, std::int8_t delta);
+    // FindOrAdd for a key whose home slot is already known (and fetched ahead).
+    std::int64_t FindOrAddAt(std::uint64_t key, size_t slot, std::uint32_t parent, std::uint8_t mover,
+                             std::uint8_t siblingFrom, std::uint8_t siblingCount);
     std::int64_t Find(std::uint64_t key) const;
+    // Half full, unless the state limit is reached: the search ends within a state's moves of it, and
+    // a table doubled then would be the largest allocation of all for nothing.
+    bool NeedsGrowth() const { return (_keys.size() + 1) * 2 > _slots.size() && _keys.size() < _maxStates; }
     void Grow();
     size_t SlotOf(std::uint64_t key) const;
     bool IsGoal(std::uint64_t key) const;
@@ -106,6 +112,10 @@ private:
         std::uint32_t Parent = 0;
         std::uint8_t Mover = 0;
         std::int8_t Delta = 0;
+        // Explore only: the parent's moves of the same mover, this one among them, as an offset into
+        // the parent's neighbour list and a count (the padding of the struct holds them).
+        std::uint8_t SiblingFrom = 0;
+        std::uint8_t SiblingCount = 0;
     };
     std::vector<Step> _steps;
     // Open addressing with each key beside its node index, so a probe touches one cache line. Packed
@@ -120,10 +130,9 @@ private:
     int _tableShift = 54;
     std::vector<std::uint32_t> _queue;
     // Explore's neighbour lists: node i's neighbours are _edgeNode[_edgeStart[i] .. _edgeStart[i + 1]),
-    // each reached by the mover beside it.
+    // listed mover by mover. Sized up as needed and never shrunk; only the front is used.
     std::vector<std::uint32_t> _edgeStart;
     std::vector<std::uint32_t> _edgeNode;
-    std::vector<std::uint8_t> _edgeMover;
 };
 
 }  // namespace game
