@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -122,6 +123,14 @@ int Generate(const std::vector<std::string>& args) {
         }
     }
     if (pairs.size() % 2 != 0 || !seedGiven || out.empty()) return Usage();
+    // The folder is made before the minutes of work, not found missing after them.
+    std::error_code made;
+    std::filesystem::create_directories(out, made);
+    if (made || !std::filesystem::is_directory(out)) {
+        std::cerr << "cannot make the folder " << out << ": "
+                  << (made ? made.message() : std::string("a file of that name is in the way")) << "\n";
+        return EXIT_FAULTS;
+    }
     if (!keep.empty()) {
         for (int level = std::max(1, options.FirstLevel);
              level <= std::min(options.LastLevel, levels::LEVEL_COUNT); ++level) {
