@@ -308,9 +308,8 @@ public:
     }
 
 private:
-    // As the solver packs its keys.
-    static constexpr int BITS_PER_POSITION = 3;
-    static constexpr size_t MAX_MOVERS = 64 / BITS_PER_POSITION;
+    static constexpr int BITS_PER_POSITION = game::Solver::BITS_PER_POSITION;
+    static constexpr size_t MAX_MOVERS = game::Solver::MAX_MOVERS;
     // Slots of one pool: a bound on the memory they take (16 MB each).
     static constexpr size_t GENERATION_SLOTS = size_t{1} << 21;
     static constexpr std::uint64_t EMPTY = ~std::uint64_t{0};

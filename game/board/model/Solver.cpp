@@ -7,9 +7,7 @@ namespace game {
 
 namespace {
 
-constexpr int BITS_PER_POSITION = 3;
-constexpr std::uint64_t POSITION_MASK = (1u << BITS_PER_POSITION) - 1;
-constexpr int MAX_MOVERS = 64 / BITS_PER_POSITION;
+constexpr std::uint64_t POSITION_MASK = (1u << Solver::BITS_PER_POSITION) - 1;
 // Occupancy rows are 8 bits wide: six columns, the goal cell and one spare.
 constexpr int ROW_BITS = 8;
 constexpr size_t NO_SKIP = ~size_t{0};

@@ -67,6 +67,9 @@ public:
     bool Explore(const Board& board, const BoardState& from, Component& out);
     // Turns a key of Component::Keys back into a state of the board it came from.
     static BoardState UnpackState(const Board& board, std::uint64_t key);
+    // A key holds each moving piece's position in this many bits, the first mover lowest.
+    static constexpr int BITS_PER_POSITION = 3;
+    static constexpr int MAX_MOVERS = 64 / BITS_PER_POSITION;
 
 private:
     struct Mover {
