@@ -52,6 +52,24 @@ void BM_SolveAllCommittedBoards(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveAllCommittedBoards)->Unit(benchmark::kMillisecond);
 
+// Every committed board's whole component with all its distances, one solver on one core: the
+// exploration a generation run spends nearly all its time in, on components of 10 to 10^5 states.
+void BM_ExploreAllCommittedBoards(benchmark::State& state) {
+    const auto& boards = CommittedBoards();
+    game::Solver solver(size_t{1} << 20);
+    game::Component component;
+    size_t states = 0;
+    for (auto _ : state) {
+        for (const game::Board& board : boards) {
+            solver.Explore(board, board.StartState(), component);
+            states += component.Keys.size();
+            benchmark::DoNotOptimize(component.MaxDistance);
+        }
+    }
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ExploreAllCommittedBoards)->Unit(benchmark::kMillisecond);
+
 // Both boards of level 1 (one move each): the cost of a solve that finds its goal at once.
 void BM_SolveLevelOneBoards(benchmark::State& state) {
     const auto& boards = CommittedBoards();

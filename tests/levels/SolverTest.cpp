@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -238,6 +239,50 @@ TEST(Solver, ExploresACrowdedBoardWithTheDistancesItsSolvesFind) {
         if (direct.Solved()) {
             EXPECT_EQ(direct.Moves, component.Distances[i]) << "state " << i;
         }
+    }
+}
+
+// Explore keeps a key and its node index in one word when both fit and in two when they do not (a
+// board of many pieces under a high state limit); a solver reused across boards switches between the two.
+TEST(Solver, ExploresTheSameComponentWhicheverWayItsTableHoldsTheKeys) {
+    auto load = [](int level) {
+        std::ifstream file(std::string(SHUNTLING_DATA_DIR) + "/Level_" + std::to_string(level) + ".json",
+                           std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        return *Board::FromLevel(*game::ParseLevel(text).Level, false).Built;
+    };
+    // Fourteen moving pieces: 42 bits of key, which fit beside a node index under 2^20 states but not
+    // under 2^22.
+    const Board crowded = load(311);
+    ASSERT_EQ(std::count_if(crowded.Pieces().begin(), crowded.Pieces().end(),
+                            [](const game::Piece& p) { return p.Moves(); }),
+              14);
+    const Board loop = load(300);
+
+    auto explore = [](game::Solver& solver, const Board& board) {
+        game::Component component;
+        EXPECT_TRUE(solver.Explore(board, board.StartState(), component));
+        return component;
+    };
+    game::Solver narrow(size_t{1} << 20);
+    game::Solver wide(size_t{1} << 22);
+    const game::Component crowdedNarrow = explore(narrow, crowded);
+    const game::Component crowdedWide = explore(wide, crowded);
+    // Large enough to grow the table from its first size.
+    ASSERT_GT(crowdedNarrow.Keys.size(), 5000u);
+    EXPECT_EQ(crowdedNarrow.Keys, crowdedWide.Keys);
+    EXPECT_EQ(crowdedNarrow.Distances, crowdedWide.Distances);
+    EXPECT_EQ(crowdedNarrow.MaxDistance, crowdedWide.MaxDistance);
+    EXPECT_EQ(crowdedWide.Distances.front(), wide.Solve(crowded).Moves);
+
+    // One solver, boards taking turns: each exploration is the one a fresh solver makes.
+    game::Solver fresh(size_t{1} << 22);
+    const game::Component loopFresh = explore(fresh, loop);
+    for (const Board* board : {&loop, &crowded, &loop, &crowded}) {
+        const game::Component again = explore(wide, *board);
+        const game::Component& expected = board == &loop ? loopFresh : crowdedWide;
+        EXPECT_EQ(again.Keys, expected.Keys);
+        EXPECT_EQ(again.Distances, expected.Distances);
     }
 }
 

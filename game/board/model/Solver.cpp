@@ -125,12 +125,26 @@ size_t Solver::SlotOf(std::uint64_t key) const {
     return static_cast<size_t>((key * 0x9e3779b97f4a7c15ull) >> _tableShift);
 }
 
-void Solver::ResetTable(size_t expected) {
+void Solver::ChooseSlotLayout(bool packed, int& words, int& keyBits) const {
+    keyBits = static_cast<int>(_movers.size()) * BITS_PER_POSITION;
+    if (!packed) {
+        words = 2;
+        return;
+    }
+    // Explore may pass its limit by one state's moves before it stops.
+    const size_t maxNode = _maxStates + static_cast<size_t>(MAX_MOVERS) * 8;
+    words = keyBits + std::bit_width(maxNode) <= 64 ? 1 : 2;
+}
+
+void Solver::ResetTable(size_t expected, bool packed) {
     int bits = 10;
     while ((size_t{1} << bits) < expected * 2) ++bits;
     const size_t size = size_t{1} << bits;
-    if (_slots.size() < size) {
-        _slots.assign(size, Slot{});
+    int words = 1;
+    int keyBits = 0;
+    ChooseSlotLayout(packed, words, keyBits);
+    if (SlotCount() < size || words != _slotWords) {
+        _table.assign(size * static_cast<size_t>(words), EMPTY_SLOT);
         _tableMask = size - 1;
         _tableShift = 64 - bits;
     } else {
@@ -138,62 +152,81 @@ void Solver::ResetTable(size_t expected) {
         // a large one grew. A key sits at or after its home slot: the scan skips slots already cleared.
         for (const std::uint64_t key : _keys) {
             size_t slot = SlotOf(key);
-            while (_slots[slot].Key != key) slot = (slot + 1) & _tableMask;
-            _slots[slot].Key = EMPTY_SLOT;
+            while (_slotWords == 1 ? !SlotHolds<1>(slot, key) : !SlotHolds<2>(slot, key)) {
+                slot = (slot + 1) & _tableMask;
+            }
+            for (int w = 0; w < _slotWords; ++w)
+                _table[slot * static_cast<size_t>(_slotWords) + w] = EMPTY_SLOT;
         }
     }
+    _slotWords = words;
+    _keyBits = keyBits;
+    _keyMask = words == 1 ? (std::uint64_t{1} << keyBits) - 1 : ~std::uint64_t{0};
     _keys.clear();
     _steps.clear();
 }
 
 void Solver::Grow() {
-    const size_t size = _slots.size() * 2;
-    _slots.assign(size, Slot{});
+    const size_t size = SlotCount() * 2;
+    _table.assign(size * static_cast<size_t>(_slotWords), EMPTY_SLOT);
     _tableMask = size - 1;
     --_tableShift;
     for (size_t i = 0; i < _keys.size(); ++i) {
         size_t slot = SlotOf(_keys[i]);
-        while (_slots[slot].Key != EMPTY_SLOT) slot = (slot + 1) & _tableMask;
-        _slots[slot] = {_keys[i], static_cast<std::uint32_t>(i)};
+        while (_table[slot * static_cast<size_t>(_slotWords)] != EMPTY_SLOT) slot = (slot + 1) & _tableMask;
+        if (_slotWords == 1) {
+            SetSlot<1>(slot, _keys[i], static_cast<std::uint32_t>(i));
+        } else {
+            SetSlot<2>(slot, _keys[i], static_cast<std::uint32_t>(i));
+        }
     }
 }
 
-std::int64_t Solver::Find(std::uint64_t key) const {
-    for (size_t slot = SlotOf(key); _slots[slot].Key != EMPTY_SLOT; slot = (slot + 1) & _tableMask) {
-        if (_slots[slot].Key == key) return _slots[slot].Node;
+template <int Words>
+inline std::int64_t Solver::FindOrAddIn(std::uint64_t key, size_t slot, const Step& step) {
+    for (; !SlotEmpty<Words>(slot); slot = (slot + 1) & _tableMask) {
+        if (SlotHolds<Words>(slot, key)) return SlotNode<Words>(slot);
     }
-    return -1;
-}
-
-inline std::int64_t Solver::FindOrAdd(std::uint64_t key, std::uint32_t parent, std::uint8_t mover,
-                                      std::int8_t delta) {
-    if (NeedsGrowth()) Grow();
-    size_t slot = SlotOf(key);
-    for (; _slots[slot].Key != EMPTY_SLOT; slot = (slot + 1) & _tableMask) {
-        if (_slots[slot].Key == key) return _slots[slot].Node;
-    }
-    const auto index = static_cast<std::uint32_t>(_keys.size());
-    _slots[slot] = {key, index};
-    _keys.push_back(key);
-    _steps.push_back({parent, mover, delta});
-    return ~static_cast<std::int64_t>(index);
-}
-
-inline std::int64_t Solver::FindOrAddAt(std::uint64_t key, size_t slot, std::uint32_t parent,
-                                        std::uint8_t mover, std::uint8_t siblingFrom,
-                                        std::uint8_t siblingCount) {
+    // Only a new key can make the table too full, so only a new key pays for the check.
     if (NeedsGrowth()) {
         Grow();
-        slot = SlotOf(key);
-    }
-    for (; _slots[slot].Key != EMPTY_SLOT; slot = (slot + 1) & _tableMask) {
-        if (_slots[slot].Key == key) return _slots[slot].Node;
+        for (slot = SlotOf(key); !SlotEmpty<Words>(slot); slot = (slot + 1) & _tableMask) {
+        }
     }
     const auto index = static_cast<std::uint32_t>(_keys.size());
-    _slots[slot] = {key, index};
+    SetSlot<Words>(slot, key, index);
     _keys.push_back(key);
-    _steps.push_back({parent, mover, 0, siblingFrom, siblingCount});
+    _steps.push_back(step);
     return ~static_cast<std::int64_t>(index);
+}
+
+template <int Words>
+Solver::SearchEnd Solver::Search(std::uint64_t start) {
+    FindOrAddIn<Words>(start, SlotOf(start), {});
+    // The search stops at the first state from which the pet can run straight into the goal: that
+    // run is the last move, and the widest layer of the search, the one after it, is never built.
+    std::int64_t lastRun = HasClearRun(start, Occupancy(start)) ? 0 : -1;
+    bool full = false;
+    bool stopped = false;
+    for (size_t head = 0; head < _keys.size() && lastRun < 0 && !full; ++head) {
+        if (_stop && (head & STOP_CHECK_EVERY) == 0 && _stop->load(std::memory_order_relaxed)) {
+            stopped = true;
+            break;
+        }
+        // The piece that made this state can only reach places its parent already reached.
+        const size_t skip = head == 0 ? NO_SKIP : _steps[head].Mover;
+        ForEachNeighbour(
+            _keys[head], skip, [&](std::uint64_t next, size_t mover, int delta, std::uint64_t occupied) {
+                if (lastRun >= 0 || full) return;
+                const std::int64_t found =
+                    FindOrAddIn<Words>(next, SlotOf(next),
+                                       {static_cast<std::uint32_t>(head), static_cast<std::uint8_t>(mover),
+                                        static_cast<std::int8_t>(delta)});
+                if (found < 0 && HasClearRun(next, occupied)) lastRun = ~found;
+                if (_keys.size() >= _maxStates) full = true;
+            });
+    }
+    return {lastRun, full, stopped};
 }
 
 Solution Solver::Solve(const Board& board) {
@@ -217,35 +250,14 @@ Solution Solver::Solve(const Board& board, const BoardState& from) {
         solution.StatesVisited = 1;
         return solution;
     }
-    ResetTable(4096);
-    FindOrAdd(start, 0, 0, 0);
-    // The search stops at the first state from which the pet can run straight into the goal: that
-    // run is the last move, and the widest layer of the search, the one after it, is never built.
-    std::int64_t lastRun = HasClearRun(start, Occupancy(start)) ? 0 : -1;
-    bool full = false;
-    bool stopped = false;
-    for (size_t head = 0; head < _keys.size() && lastRun < 0 && !full; ++head) {
-        if (_stop && (head & STOP_CHECK_EVERY) == 0 && _stop->load(std::memory_order_relaxed)) {
-            stopped = true;
-            break;
-        }
-        // The piece that made this state can only reach places its parent already reached.
-        const size_t skip = head == 0 ? NO_SKIP : _steps[head].Mover;
-        ForEachNeighbour(_keys[head], skip,
-                         [&](std::uint64_t next, size_t mover, int delta, std::uint64_t occupied) {
-                             if (lastRun >= 0 || full) return;
-                             const std::int64_t found =
-                                 FindOrAdd(next, static_cast<std::uint32_t>(head),
-                                           static_cast<std::uint8_t>(mover), static_cast<std::int8_t>(delta));
-                             if (found < 0 && HasClearRun(next, occupied)) lastRun = ~found;
-                             if (_keys.size() >= _maxStates) full = true;
-                         });
-    }
+    ResetTable(4096, false);
+    const SearchEnd end = Search<2>(start);
+    const std::int64_t lastRun = end.LastRun;
     solution.StatesVisited = _keys.size();
     if (lastRun < 0) {
-        solution.Status = stopped ? SolveStatus::Stopped
-                          : full  ? SolveStatus::TooLarge
-                                  : SolveStatus::NoSolution;
+        solution.Status = end.Stopped ? SolveStatus::Stopped
+                          : end.Full  ? SolveStatus::TooLarge
+                                      : SolveStatus::NoSolution;
         return solution;
     }
     const size_t pet = static_cast<size_t>(_movers[static_cast<size_t>(_petMover)].Piece);
@@ -263,6 +275,76 @@ Solution Solver::Solve(const Board& board, const BoardState& from) {
     return solution;
 }
 
+template <int Words>
+bool Solver::ListComponent(std::uint64_t start, size_t& edges) {
+    FindOrAddIn<Words>(start, SlotOf(start), {});
+    // Each state's neighbours are written down as they are looked up, so the distances below walk
+    // plain arrays instead of making every move and looking it up again. The lists live in buffers
+    // kept between calls and written through pointers: a push_back per edge costs more than its probe.
+    struct Pending {
+        std::uint64_t Key;
+        std::uint32_t Slot;
+        std::uint8_t Mover;
+        // The moves of one mover lie side by side: where this one's run starts and its length.
+        std::uint8_t RunStart;
+        std::uint8_t RunCount;
+    };
+    // A state's neighbours are listed, their slots fetched ahead, one state before they are looked up:
+    // the cache misses of the next state's probes overlap this state's work instead of stalling it.
+    struct Batch {
+        Pending Items[MAX_MOVERS * 8];
+        size_t Count = 0;
+        size_t TableSize = 0;  // the table's size when the slots were worked out
+    };
+    Batch batches[2];
+    auto list = [&](size_t node, Batch& batch) {
+        const size_t skip = node == 0 ? NO_SKIP : _steps[node].Mover;
+        size_t count = 0;
+        size_t runStart = 0;
+        Pending* const items = batch.Items;
+        ForEachNeighbour(_keys[node], skip, [&](std::uint64_t next, size_t mover, int, std::uint64_t) {
+            const size_t slot = SlotOf(next);
+            __builtin_prefetch(&_table[slot * Words]);
+            if (count > 0 && items[count - 1].Mover != mover) {
+                for (size_t i = runStart; i < count; ++i)
+                    items[i].RunCount = static_cast<std::uint8_t>(count - runStart);
+                runStart = count;
+            }
+            items[count++] = {next, static_cast<std::uint32_t>(slot), static_cast<std::uint8_t>(mover),
+                              static_cast<std::uint8_t>(runStart), 0};
+        });
+        for (size_t i = runStart; i < count; ++i)
+            items[i].RunCount = static_cast<std::uint8_t>(count - runStart);
+        batch.Count = count;
+        batch.TableSize = SlotCount();
+    };
+    list(0, batches[0]);
+    size_t listed = 1;  // states whose batches are made
+    for (size_t head = 0; head < _keys.size(); ++head) {
+        const Batch& batch = batches[head & 1];
+        // The next state is known unless this one is the last found so far.
+        if (listed < _keys.size()) list(listed++, batches[(head + 1) & 1]);
+        MakeRoom(_edgeStart, head + 1);
+        _edgeStart[head] = static_cast<std::uint32_t>(edges);
+        const size_t count = batch.Count;
+        const Pending* const pending = batch.Items;
+        MakeRoom(_edgeNode, edges + count);
+        std::uint32_t* const nodes = _edgeNode.data() + edges;
+        for (size_t i = 0; i < count; ++i) {
+            const Pending& p = pending[i];
+            // A table grown since the slots were worked out has moved every key.
+            const size_t slot = SlotCount() == batch.TableSize ? p.Slot : SlotOf(p.Key);
+            const std::int64_t found = FindOrAddIn<Words>(
+                p.Key, slot, {static_cast<std::uint32_t>(head), p.Mover, 0, p.RunStart, p.RunCount});
+            nodes[i] = static_cast<std::uint32_t>(found < 0 ? ~found : found);
+        }
+        edges += count;
+        if (_keys.size() > _maxStates) return false;
+        if (listed == head + 1 && listed < _keys.size()) list(listed++, batches[(head + 1) & 1]);
+    }
+    return true;
+}
+
 bool Solver::Explore(const Board& board, const BoardState& from, Component& out) {
     out.Keys.clear();
     out.Distances.clear();
@@ -270,53 +352,10 @@ bool Solver::Explore(const Board& board, const BoardState& from, Component& out)
     out.Complete = false;
     if (!board.IsValidState(from) || !Prepare(board)) return false;
     // Neighbouring boards of a search have components of similar size: start the table at the last size.
-    ResetTable(std::max<size_t>(4096, _keys.size()));
-    FindOrAdd(Pack(from), 0, 0, 0);
-    // Each state's neighbours are written down as they are looked up, so the distances below walk
-    // plain arrays instead of making every move and looking it up again. The lists live in buffers
-    // kept between calls and written through pointers: a push_back per edge costs more than its probe.
+    ResetTable(std::max<size_t>(4096, _keys.size()), true);
+    const std::uint64_t start = Pack(from);
     size_t edges = 0;
-    struct Pending {
-        std::uint64_t Key;
-        size_t Slot;
-        std::uint8_t Mover;
-    };
-    Pending pending[MAX_MOVERS * 8];
-    for (size_t head = 0; head < _keys.size(); ++head) {
-        const size_t skip = head == 0 ? NO_SKIP : _steps[head].Mover;
-        MakeRoom(_edgeStart, head + 1);
-        _edgeStart[head] = static_cast<std::uint32_t>(edges);
-        // All of a state's neighbours first, their slots fetched ahead, then looked up in order: the
-        // probes' cache misses overlap instead of coming one after another.
-        size_t count = 0;
-        ForEachNeighbour(_keys[head], skip, [&](std::uint64_t next, size_t mover, int, std::uint64_t) {
-            const size_t slot = SlotOf(next);
-            __builtin_prefetch(&_slots[slot]);
-            pending[count++] = {next, slot, static_cast<std::uint8_t>(mover)};
-        });
-        MakeRoom(_edgeNode, edges + count);
-        std::uint32_t* const nodes = _edgeNode.data() + edges;
-        const size_t tableSize = _slots.size();
-        size_t runStart = 0;
-        size_t runEnd = 0;
-        for (size_t i = 0; i < count; ++i) {
-            const Pending& p = pending[i];
-            // The moves of one mover lie side by side: a new state notes where its mover's run is.
-            if (i == runEnd) {
-                runStart = i;
-                for (runEnd = i + 1; runEnd < count && pending[runEnd].Mover == p.Mover; ++runEnd) {
-                }
-            }
-            // A table grown since the slots were worked out has moved every key.
-            const size_t slot = _slots.size() == tableSize ? p.Slot : SlotOf(p.Key);
-            const std::int64_t found = FindOrAddAt(p.Key, slot, static_cast<std::uint32_t>(head), p.Mover,
-                                                   static_cast<std::uint8_t>(runStart),
-                                                   static_cast<std::uint8_t>(runEnd - runStart));
-            nodes[i] = static_cast<std::uint32_t>(found < 0 ? ~found : found);
-        }
-        edges += count;
-        if (_keys.size() > _maxStates) return false;
-    }
+    if (!(_slotWords == 1 ? ListComponent<1>(start, edges) : ListComponent<2>(start, edges))) return false;
     MakeRoom(_edgeStart, _keys.size() + 1);
     _edgeStart[_keys.size()] = static_cast<std::uint32_t>(edges);
     // Moves undo themselves, so the distance to the goal is a breadth-first search from all goals at once.

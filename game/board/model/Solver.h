@@ -82,16 +82,13 @@ private:
     bool Prepare(const Board& board);
     std::uint64_t Pack(const BoardState& state) const;
     std::uint64_t Occupancy(std::uint64_t key) const;
-    void ResetTable(size_t expected);
-    // Index of the node holding `key`, or adds it and returns ~index when new.
-    std::int64_t FindOrAdd(std::uint64_t key, std::uint32_t parent, std::uint8_t mover, std::int8_t delta);
-    // FindOrAdd for a key whose home slot is already known (and fetched ahead).
-    std::int64_t FindOrAddAt(std::uint64_t key, size_t slot, std::uint32_t parent, std::uint8_t mover,
-                             std::uint8_t siblingFrom, std::uint8_t siblingCount);
-    std::int64_t Find(std::uint64_t key) const;
+    // `packed`: one word a slot where the key and index fit. Explore's large tables gain from the
+    // halved size; Solve's stay in cache and would only pay for the unpacking.
+    void ResetTable(size_t expected, bool packed);
+    struct Step;
     // Half full, unless the state limit is reached: the search ends within a state's moves of it, and
     // a table doubled then would be the largest allocation of all for nothing.
-    bool NeedsGrowth() const { return (_keys.size() + 1) * 2 > _slots.size() && _keys.size() < _maxStates; }
+    bool NeedsGrowth() const { return (_keys.size() + 1) * 2 > SlotCount() && _keys.size() < _maxStates; }
     void Grow();
     size_t SlotOf(std::uint64_t key) const;
     bool IsGoal(std::uint64_t key) const;
@@ -121,16 +118,61 @@ private:
         std::uint8_t SiblingCount = 0;
     };
     std::vector<Step> _steps;
-    // Open addressing with each key beside its node index, so a probe touches one cache line. Packed
-    // keys never use the top bit, so all ones marks an empty slot.
+    // Open addressing with each key beside its node index, so a probe touches one cache line. A slot is
+    // one word, the node index above the key's bits, when both fit in 64 bits (up to 14 movers at the
+    // generator's state limit); else two words, the key and then the index. Packed keys never have all
+    // ones, so an all-ones word marks an empty slot.
     static constexpr std::uint64_t EMPTY_SLOT = ~std::uint64_t{0};
-    struct Slot {
-        std::uint64_t Key = EMPTY_SLOT;
-        std::uint32_t Node = 0;
+    std::vector<std::uint64_t> _table;
+    size_t _tableMask = 0;  // slots - 1
+    int _tableShift = 54;   // 64 - log2(slots), for the hash
+    int _slotWords = 1;     // 1 packed, 2 wide
+    int _keyBits = 0;       // packed: the node index starts here
+    std::uint64_t _keyMask = 0;
+    size_t SlotCount() const { return _table.size() / static_cast<size_t>(_slotWords); }
+    // Slot access for a layout fixed at compile time, so the searches' probes pay nothing for the choice.
+    template <int Words>
+    bool SlotEmpty(size_t slot) const {
+        return _table[slot * Words] == EMPTY_SLOT;
+    }
+    template <int Words>
+    bool SlotHolds(size_t slot, std::uint64_t key) const {
+        if constexpr (Words == 1) return (_table[slot] & _keyMask) == key;
+        return _table[slot * 2] == key;
+    }
+    template <int Words>
+    std::uint32_t SlotNode(size_t slot) const {
+        if constexpr (Words == 1) return static_cast<std::uint32_t>(_table[slot] >> _keyBits);
+        return static_cast<std::uint32_t>(_table[slot * 2 + 1]);
+    }
+    template <int Words>
+    void SetSlot(size_t slot, std::uint64_t key, std::uint32_t node) {
+        if constexpr (Words == 1) {
+            _table[slot] = key | (std::uint64_t{node} << _keyBits);
+        } else {
+            _table[slot * 2] = key;
+            _table[slot * 2 + 1] = node;
+        }
+    }
+    // Index of the node holding `key`, or adds it (reached by `step`, its home slot already worked out
+    // and perhaps fetched ahead) and returns ~index when new.
+    template <int Words>
+    std::int64_t FindOrAddIn(std::uint64_t key, size_t slot, const Step& step);
+    // Solve's breadth-first search from the start node, to the first state with a clear run (Solve's
+    // tables are two-word: see ResetTable).
+    struct SearchEnd {
+        std::int64_t LastRun = -1;
+        bool Full = false;
+        bool Stopped = false;
     };
-    std::vector<Slot> _slots;
-    size_t _tableMask = 0;
-    int _tableShift = 54;
+    template <int Words>
+    SearchEnd Search(std::uint64_t start);
+    // Explore's breadth-first pass: every state of the component, with its neighbour lists; false when
+    // the state limit cut it short.
+    template <int Words>
+    bool ListComponent(std::uint64_t start, size_t& edges);
+    // The layout for the coming search, from its movers and state limit.
+    void ChooseSlotLayout(bool packed, int& words, int& keyBits) const;
     std::vector<std::uint32_t> _queue;
     // Explore's neighbour lists: node i's neighbours are _edgeNode[_edgeStart[i] .. _edgeStart[i + 1]),
     // listed mover by mover. Sized up as needed and never shrunk; only the front is used.
