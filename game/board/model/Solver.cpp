@@ -294,7 +294,7 @@ bool Solver::ListComponent(std::uint64_t start, size_t& edges) {
     struct Batch {
         Pending Items[MAX_MOVERS * 8];
         size_t Count = 0;
-        size_t TableSize = 0;  // the table's size when the slots were worked out
+        size_t TableMask = 0;  // the table's size when the slots were worked out
     };
     Batch batches[2];
     auto list = [&](size_t node, Batch& batch) {
@@ -316,7 +316,7 @@ bool Solver::ListComponent(std::uint64_t start, size_t& edges) {
         for (size_t i = runStart; i < count; ++i)
             items[i].RunCount = static_cast<std::uint8_t>(count - runStart);
         batch.Count = count;
-        batch.TableSize = SlotCount();
+        batch.TableMask = _tableMask;
     };
     list(0, batches[0]);
     size_t listed = 1;  // states whose batches are made
@@ -333,7 +333,7 @@ bool Solver::ListComponent(std::uint64_t start, size_t& edges) {
         for (size_t i = 0; i < count; ++i) {
             const Pending& p = pending[i];
             // A table grown since the slots were worked out has moved every key.
-            const size_t slot = SlotCount() == batch.TableSize ? p.Slot : SlotOf(p.Key);
+            const size_t slot = _tableMask == batch.TableMask ? p.Slot : SlotOf(p.Key);
             const std::int64_t found = FindOrAddIn<Words>(
                 p.Key, slot, {static_cast<std::uint32_t>(head), p.Mover, 0, p.RunStart, p.RunCount});
             nodes[i] = static_cast<std::uint32_t>(found < 0 ? ~found : found);

@@ -129,7 +129,7 @@ private:
     int _slotWords = 1;     // 1 packed, 2 wide
     int _keyBits = 0;       // packed: the node index starts here
     std::uint64_t _keyMask = 0;
-    size_t SlotCount() const { return _table.size() / static_cast<size_t>(_slotWords); }
+    size_t SlotCount() const { return _table.empty() ? 0 : _tableMask + 1; }
     // Slot access for a layout fixed at compile time, so the searches' probes pay nothing for the choice.
     template <int Words>
     bool SlotEmpty(size_t slot) const {
