@@ -96,6 +96,9 @@ void NoticeOverlay::Update() {
 }
 
 void NoticeOverlay::MakeRoom(bool shown) {
+    // The boards stay put while a finger holds a block: moving the camera would pull the block away
+    // from under it. The room comes (or goes) once it is let go.
+    if (GetWorld().PointerTarget()) return;
     float step = static_cast<float>(GetWorld().UnscaledDeltaTime() / MAKE_ROOM_SECONDS);
     _room = std::clamp(_room + (shown ? step : -step), 0.0f, 1.0f);
     if (auto* fit = Camera ? Camera->GetComponent<FitCameraToBoards>() : nullptr)

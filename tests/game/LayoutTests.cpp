@@ -22,6 +22,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISystem.h"
+#include "game/board/Block.h"
 #include "game/board/Player.h"
 #include "game/board/model/BoardGeometry.h"
 #include "scenes/LayoutState.h"
@@ -361,6 +362,42 @@ TEST_F(Layout, AWindowResizedLiveIsReLaidWithinAFrame) {
         Frames(1);
         Check(std::string("play, resized to ") + shape.Name, false);
     }
+}
+
+// A notice that comes while the finger holds a block makes its room only once the block is let go: a
+// camera moving under the finger would carry the block away from it.
+TEST_F(Layout, ANoticeMakesRoomForItselfOnlyOnceTheHeldBlockIsLetGo) {
+    Open(SHAPES[7]);  // landscape, where the boards shrink for the banner
+    Pointer().Tap(0);
+    Settle();
+    Block* held = nullptr;
+    for (Block* block : World().FindObjectsOfType<Block>())
+        if (block->SlidesAlongZ() && block->CanTouch()) held = block;
+    ASSERT_NE(held, nullptr);
+    eng::Camera* camera = World().MainCamera();
+    auto onScreen = [&] {
+        eng::Vec3 s = camera->WorldToScreenPoint(held->GetObject().Position());
+        return Vec2(s.x, s.y);
+    };
+    const Rect framed = BoardsOnScreen();
+    const Vec2 press = onScreen();
+    Pointer().Press(press);
+    Pointer().Move(press + Vec2(0, 6));
+    Frames(2);
+    const Vec2 grip = onScreen() - Pointer().Pointer();
+
+    NoticeBoard::Of(World()).Post("Your progress cannot be saved.");
+    for (int frame = 0; frame < 90; ++frame) {
+        Frames(1);
+        Vec2 slip = onScreen() - Pointer().Pointer() - grip;
+        ASSERT_LT(glm::length(slip), 1.0f)
+            << "the held block slips " << glm::length(slip) << " px from the finger at frame " << frame;
+    }
+    EXPECT_NEAR(BoardsOnScreen().y, framed.y, EPS) << "the boards moved under the finger";
+
+    Pointer().Release();
+    Seconds(NoticeOverlay::MAKE_ROOM_SECONDS + 0.2);
+    EXPECT_GT(BoardsOnScreen().y, framed.y + 10.0f) << "the boards never made room for the banner";
 }
 
 TEST_F(Layout, TheGoalPadSitsAboveTheTrayItsArrowLiesFlatAlongTheExitAndTheHandClearsTheText) {
