@@ -262,6 +262,8 @@ Lines LinesOf(const Layout& layout) {
 // back to (those of the board it stays on) stay while the ones it left behind go.
 class KnownComponents {
 public:
+    explicit KnownComponents(size_t capacity) : _capacity(capacity) {}
+
     static constexpr int BITS_PER_POSITION = game::Solver::BITS_PER_POSITION;
     static constexpr size_t MAX_MOVERS = game::Solver::MAX_MOVERS;
     // A distance in a byte, its top bit free for a walk's marks: a board's distances stay far below.
@@ -297,7 +299,7 @@ public:
                        << (BITS_PER_POSITION * entry.Movers[j]);
             }
             if (!SlotOf(entry, key)) continue;
-            if (_written - entry.WrittenAt > CAPACITY / 2) return &MoveToFront(entry);
+            if (_written - entry.WrittenAt > _capacity / 2) return &MoveToFront(entry);
             return &entry;
         }
         return nullptr;
@@ -308,7 +310,7 @@ public:
         // Three quarters full at most: a lookup then takes a few probes.
         const size_t slots = states + states / 3 + 1;
         assert(component.MaxDistance <= MAX_KEPT_DISTANCE);
-        if (slots > CAPACITY / 2 || lines.Movers.size() > MAX_MOVERS ||
+        if (slots > _capacity / 2 || lines.Movers.size() > MAX_MOVERS ||
             component.MaxDistance > MAX_KEPT_DISTANCE) {
             return;
         }
@@ -322,13 +324,23 @@ public:
         std::uint64_t* const keys = _keys.data() + entry.Offset;
         std::uint8_t* const distances = _distances.data() + entry.Offset;
         std::fill(keys, keys + slots, EMPTY);
+        // Keys in breadth-first order land all over the table: their slots are fetched a few keys ahead.
+        // The component is read through locals, as the byte writes could alias its vectors' pointers.
+        const std::uint64_t* const from = component.Keys.data();
+        const std::int16_t* const fromDistances = component.Distances.data();
+        constexpr size_t AHEAD = 16;
         for (size_t i = 0; i < states; ++i) {
-            const std::uint64_t key = component.Keys[i];
+            if (i + AHEAD < states) {
+                const size_t ahead = HomeOf(from[i + AHEAD], slots);
+                __builtin_prefetch(keys + ahead, 1);
+                __builtin_prefetch(distances + ahead, 1);
+            }
+            const std::uint64_t key = from[i];
             size_t slot = HomeOf(key, slots);
             while (keys[slot] != EMPTY) slot = slot + 1 == slots ? 0 : slot + 1;
             keys[slot] = key;
             distances[slot] =
-                component.Distances[i] < 0 ? NO_DISTANCE : static_cast<std::uint8_t>(component.Distances[i]);
+                fromDistances[i] < 0 ? NO_DISTANCE : static_cast<std::uint8_t>(fromDistances[i]);
         }
         Add(std::move(entry));
     }
@@ -358,7 +370,6 @@ public:
             return moved;
         };
         std::uint8_t* const distances = _distances.data() + entry.Offset;
-        _marked.clear();
         size_t last = 0;
         bool strayed = false;
         auto isNew = [&](std::uint64_t key) {
@@ -369,21 +380,19 @@ public:
             }
             if (distances[*slot] & MARK) return false;
             distances[*slot] |= MARK;
-            _marked.push_back(*slot);
             last = *slot;
             return true;
         };
         auto isWanted = [&](std::uint64_t key) { return distances[last] == (wanted | MARK) && take(key); };
         std::uint64_t found = 0;
         const bool ok = solver.Walk(board, board.StartState(), isNew, isWanted, found);
-        for (const size_t slot : _marked) distances[slot] &= static_cast<std::uint8_t>(~MARK);
+        // One pass over the table clears the marks, cheaper than a list of them.
+        for (size_t slot = 0; slot < entry.Slots; ++slot) distances[slot] &= static_cast<std::uint8_t>(~MARK);
         if (!ok || strayed) return std::nullopt;
         return found;
     }
 
 private:
-    // Slots of the ring: a bound on the memory it takes (36 MB).
-    static constexpr size_t CAPACITY = size_t{1} << 22;
     static constexpr std::uint64_t EMPTY = ~std::uint64_t{0};
     static constexpr std::uint64_t POSITION_MASK = (std::uint64_t{1} << BITS_PER_POSITION) - 1;
     static constexpr std::uint8_t NO_DISTANCE = MAX_KEPT_DISTANCE + 1;
@@ -405,11 +414,11 @@ private:
 
     // Room for a table of `slots` at the ring's head, the oldest entries in its way let go.
     size_t Take(size_t slots) {
-        if (_keys.capacity() < CAPACITY) {
-            _keys.reserve(CAPACITY);
-            _distances.reserve(CAPACITY);
+        if (_keys.capacity() < _capacity) {
+            _keys.reserve(_capacity);
+            _distances.reserve(_capacity);
         }
-        if (_head + slots > CAPACITY) {
+        if (_head + slots > _capacity) {
             // The tail past the head is the oldest part: it goes as the ring starts over.
             while (!_entries.empty() && _entries.front().Offset >= _head) Drop();
             _head = 0;
@@ -462,13 +471,13 @@ private:
         return _entries.back();
     }
 
+    size_t _capacity;  // slots of the ring: a bound on the memory it takes
     std::vector<std::uint64_t> _keys;
     std::vector<std::uint8_t> _distances;
     std::deque<Entry> _entries;  // oldest first
     std::unordered_map<std::string, std::vector<std::uint64_t>> _bySignature;
     size_t _head = 0;
     std::uint64_t _written = 0;
-    std::vector<size_t> _marked;
 };
 
 // The board to take from a layout whose component is known, walked instead of explored: the same board
@@ -497,6 +506,18 @@ std::optional<Evaluation> PlaceFromKnown(game::Solver& solver, KnownComponents& 
     return e;
 }
 
+// A solver keeps the buffers of the widest component it met, and a worker keeps its solver from board to
+// board: after one of the rare wide components they are let go, so that two workers' widest explorations
+// do not add up (a fresh solver grows its buffers again in a few milliseconds).
+constexpr size_t RELEASE_ABOVE_STATES = size_t{1} << 18;
+
+void ReleaseIfWide(game::Solver& solver, game::Component& component, size_t maxStates) {
+    if (component.Keys.size() <= RELEASE_ABOVE_STATES) return;
+    solver = game::Solver(MAX_COMPONENT_STATES);
+    solver.SetMaxStates(maxStates);
+    component = game::Component{};
+}
+
 // A search meets the same boards again and again (above all the few that take one piece away from a
 // board it stays on), and a board's evaluation depends on nothing else: each is worked out once. It also
 // meets the same components from other starts (the board it stays on moves within its component, and a
@@ -505,8 +526,9 @@ std::optional<Evaluation> PlaceFromKnown(game::Solver& solver, KnownComponents& 
 // walked for the board to take only when the search takes it.
 class EvaluationCache {
 public:
-    EvaluationCache(game::Solver& solver, game::Component& component, KnownComponents& known, int target)
-        : _solver(solver), _component(component), _components(known), _target(target) {
+    EvaluationCache(game::Solver& solver, game::Component& component, KnownComponents& known, int target,
+                    size_t maxStates)
+        : _solver(solver), _component(component), _components(known), _target(target), _maxStates(maxStates) {
         _components.Clear();
     }
 
@@ -609,6 +631,7 @@ private:
         _component.Complete = false;
         Evaluation e = Evaluate(_solver, _component, layout, _target);
         if (_component.Complete) _components.Remember(lines, _component);
+        ReleaseIfWide(_solver, _component, _maxStates);
         return e;
     }
 
@@ -616,6 +639,7 @@ private:
     game::Component& _component;
     KnownComponents& _components;
     int _target;
+    size_t _maxStates;
     std::unordered_map<std::string, Known> _known;
 };
 
@@ -646,7 +670,7 @@ BoardResult GenerateBoard(std::uint64_t seed, const BoardJob& job, const BoardPl
                            static_cast<std::uint64_t>(job.Attempt)));
     const int budget = std::max(1, static_cast<int>(plan.Budget * budgetScale));
     solver.SetMaxStates(static_cast<size_t>(plan.MaxStates));
-    EvaluationCache evaluate(solver, component, known, plan.Target);
+    EvaluationCache evaluate(solver, component, known, plan.Target, static_cast<size_t>(plan.MaxStates));
     auto fresh = [&]() {
         Layout layout;
         Evaluation e;
@@ -682,7 +706,9 @@ BoardResult GenerateBoard(std::uint64_t seed, const BoardJob& job, const BoardPl
         }
     }
     solver.SetMaxStates(MAX_COMPONENT_STATES);
-    return {best.Chosen, best.Moves, IdOf(solver, component, best.Chosen), false};
+    const PuzzleId id = IdOf(solver, component, best.Chosen);
+    ReleaseIfWide(solver, component, MAX_COMPONENT_STATES);
+    return {best.Chosen, best.Moves, id, false};
 }
 
 // A board taken as it is (kept from a set or from the boss table), with its optimal moves and puzzle;
@@ -841,7 +867,7 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
         auto worker = [&]() {
             game::Solver solver(MAX_COMPONENT_STATES);
             game::Component component;
-            KnownComponents known;
+            KnownComponents known(options.KnownSlots);
             for (size_t k = next++; k < todo.size(); k = next++) {
                 const size_t index = todo[k];
                 const BoardJob job{first + static_cast<int>(index / 2), (index % 2) == 1, attempts[index]};
@@ -909,6 +935,24 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
         levels.push_back(std::move(level));
     }
     return levels;
+}
+
+std::optional<PickedBoard> PickBoard(const Layout& layout, int target, const Layout* exploredFrom) {
+    game::Solver solver(MAX_COMPONENT_STATES);
+    game::Component component;
+    std::optional<Evaluation> picked;
+    if (!exploredFrom) {
+        picked = Evaluate(solver, component, layout, target);
+    } else {
+        component.Complete = false;
+        Evaluate(solver, component, *exploredFrom, target);
+        if (!component.Complete) return std::nullopt;
+        KnownComponents known(std::max<size_t>(1024, component.Keys.size() * 3));
+        known.Remember(LinesOf(*exploredFrom), component);
+        picked = PlaceFromKnown(solver, known, layout, target);
+    }
+    if (!picked || picked->Score >= INVALID_SCORE) return std::nullopt;
+    return PickedBoard{std::move(picked->Chosen), picked->Moves};
 }
 
 int NewPieces(const Layout& layout, const Layout& other) {
