@@ -149,6 +149,22 @@ void BM_GenerateLoopSlice(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateLoopSlice)->Unit(benchmark::kSecond)->Iterations(1);
 
+// The slowest level of the set on one thread: level 317, whose left board's search spends its whole
+// budget short of its target and comes back to the same components again and again, the case the
+// generator's store of known components is for (a few of the loop's boards take most of a run).
+void BM_GenerateSlowLevel(benchmark::State& state) {
+    levels::GeneratorOptions options;
+    options.Seed = levels::COMMITTED_SEED;
+    options.FirstLevel = 317;
+    options.LastLevel = 317;
+    options.Threads = 1;
+    for (auto _ : state) {
+        const auto generated = levels::GenerateLevels(options);
+        benchmark::DoNotOptimize(generated.size());
+    }
+}
+BENCHMARK(BM_GenerateSlowLevel)->Unit(benchmark::kSecond)->Iterations(1);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -203,6 +203,76 @@ TEST(Generator, KeepsTheWholeCommittedSetAsItIs) {
     }
 }
 
+TEST(Generator, RemakesCommittedLevelsByteForByteWithASmallComponentStore) {
+    // A store too small for a search's components lets them go and explores them again, moves those it
+    // meets again to its front, and walks for a board only while it still holds the component: none of
+    // that may change a board.
+    for (const int number : {165, 190, 230}) {
+        for (const size_t slots : {size_t{1} << 14, size_t{1} << 17}) {
+            levels::GeneratorOptions options;
+            options.Seed = levels::COMMITTED_SEED;
+            options.FirstLevel = number;
+            options.LastLevel = number;
+            options.KnownSlots = slots;
+            const auto generated = levels::GenerateLevels(options);
+            ASSERT_EQ(generated.size(), 1u);
+            EXPECT_EQ(game::WriteLevel(generated.front().Data), game::WriteLevel(CommittedLevel(number)))
+                << "level " << number << ", " << slots << " slots";
+        }
+    }
+}
+
+struct PickCase {
+    int Level;
+    bool Right;
+};
+
+TEST(Generator, WalksAKnownPuzzleToTheBoardItsExplorationTakes) {
+    // A search that met a puzzle before walks the component it kept for the board to take, instead of
+    // exploring it again: from any start of it, its pieces in any order, for any target, the board must
+    // be the one exploring takes.
+    for (const PickCase& c :
+         {PickCase{20, false}, PickCase{165, true}, PickCase{250, false}, PickCase{300, true}}) {
+        const levels::Layout committed = levels::LayoutOfBoard(CommittedLevel(c.Level), c.Right);
+        const std::optional<levels::PickedBoard> farthest =
+            levels::PickBoard(committed, levels::LONGEST_TARGET);
+        const std::optional<levels::PickedBoard> nearest = levels::PickBoard(committed, 1);
+        ASSERT_TRUE(farthest && nearest);
+        const int most = farthest->Moves;
+        levels::Layout reversed = nearest->Board;
+        std::reverse(reversed.begin(), reversed.end());
+        for (const levels::Layout& start : {committed, nearest->Board, farthest->Board, reversed}) {
+            for (const int target : {1, most / 2, most - 1, most, most + 3}) {
+                const std::optional<levels::PickedBoard> explored = levels::PickBoard(start, target);
+                ASSERT_TRUE(explored);
+                EXPECT_EQ(explored->Moves, std::min(target, most));
+                EXPECT_EQ(levels::PickBoard(start, target, &committed), explored)
+                    << "level " << c.Level << (c.Right ? " right" : " left") << ", target " << target
+                    << ", from " << levels::FormatLayout(start);
+            }
+        }
+    }
+}
+
+TEST(Generator, WalksNoKnownPuzzleForAStartOutsideIt) {
+    // The same pieces on the same lines, the bar on the top row on the other side of the wall: another
+    // puzzle, which the kept component must not answer for.
+    using game::BlockDisplayType;
+    const levels::Layout left = {{BlockDisplayType::Player_L, 0, game::EXIT_ROW},
+                                 {BlockDisplayType::Block_2_V, 3, game::EXIT_ROW - 1},
+                                 {BlockDisplayType::Block_2_H, 0, 0},
+                                 {BlockDisplayType::Block_Obstacle, 2, 0}};
+    levels::Layout right = left;
+    right[2].Column = 3;
+    ASSERT_TRUE(levels::PickBoard(right, 2));
+    EXPECT_FALSE(levels::PickBoard(right, 2, &left));
+    EXPECT_EQ(levels::PickBoard(right, 2, &right), levels::PickBoard(right, 2));
+    levels::Layout fewer = left;
+    fewer.pop_back();
+    ASSERT_TRUE(levels::PickBoard(fewer, 2));
+    EXPECT_FALSE(levels::PickBoard(fewer, 2, &left));
+}
+
 TEST(Generator, GivesABossBoardTheFarthestPositionOfItsComponent) {
     levels::GeneratorOptions options = Options(192, 192, 2);
     options.UseBossTable = false;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace {
 
@@ -284,6 +285,53 @@ TEST(Solver, ExploresTheSameComponentWhicheverWayItsTableHoldsTheKeys) {
         EXPECT_EQ(again.Keys, expected.Keys);
         EXPECT_EQ(again.Distances, expected.Distances);
     }
+}
+
+TEST(Solver, WalksAComponentInTheOrderItsExplorationListsIt) {
+    // The walk keeps no table: the caller says what it has met. It must meet the positions in Explore's
+    // order, so that the first one a caller takes is the first Explore lists.
+    std::ifstream file(std::string(SHUNTLING_DATA_DIR) + "/Level_300.json", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const game::LevelDataObject level = *game::ParseLevel(text).Level;
+    for (const bool right : {false, true}) {
+        const Board board = *Board::FromLevel(level, right).Built;
+        game::Solver solver;
+        game::Component component;
+        ASSERT_TRUE(solver.Explore(board, board.StartState(), component));
+        ASSERT_GT(component.Keys.size(), 1000u);
+        for (const size_t stopAt : {size_t{0}, size_t{1}, component.Keys.size() / 2, component.Keys.size()}) {
+            std::set<std::uint64_t> seen;
+            std::vector<std::uint64_t> met;
+            std::uint64_t found = 0;
+            const bool stopped = solver.Walk(
+                board, board.StartState(), [&](std::uint64_t key) { return seen.insert(key).second; },
+                [&](std::uint64_t key) {
+                    met.push_back(key);
+                    return met.size() == stopAt + 1;
+                },
+                found);
+            const size_t wanted = std::min(stopAt + 1, component.Keys.size());
+            ASSERT_EQ(met.size(), wanted) << "stop at " << stopAt;
+            EXPECT_TRUE(std::equal(met.begin(), met.end(), component.Keys.begin())) << "stop at " << stopAt;
+            EXPECT_EQ(stopped, stopAt < component.Keys.size());
+            if (stopped) {
+                EXPECT_EQ(found, component.Keys[stopAt]);
+            }
+        }
+    }
+}
+
+TEST(Solver, WalksNothingFromAPositionNotOfTheBoard) {
+    const Board board =
+        *Board::FromLevel(LevelFromPicture({"......", "....a.", "PP..a.", "......", "......", "......"}, 0),
+                          false)
+             .Built;
+    game::Solver solver;
+    std::uint64_t found = 0;
+    int asked = 0;
+    auto count = [&](std::uint64_t) { return ++asked > 0; };
+    EXPECT_FALSE(solver.Walk(board, game::BoardState{0}, count, count, found));
+    EXPECT_EQ(asked, 0);
 }
 
 }  // namespace

@@ -14,7 +14,10 @@
 #include <atomic>
 #include <cassert>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -173,6 +176,22 @@ struct Evaluation {
     bool Placed = true;
 };
 
+// The layout's pieces at a position of its board; none when one lies past the board's edge.
+std::optional<Layout> LayoutAt(const Layout& layout, const game::Board& board, std::uint64_t key) {
+    const game::BoardState state = game::Solver::UnpackState(board, key);
+    Layout at = layout;
+    for (size_t k = 0; k < at.size(); ++k) {
+        PiecePlace& p = at[k];
+        if (AlongX(p.Type)) {
+            p.Column = state[k];
+        } else if (p.Type != BlockDisplayType::Block_Obstacle) {
+            p.Row = state[k];
+        }
+        if (p.Column + WidthOf(p) > game::BOARD_COLUMNS) return std::nullopt;
+    }
+    return at;
+}
+
 // Explores every position the pieces can reach, each with its optimal distance to the goal, once. Every
 // distance from 0 to the farthest occurs (a position one move from a goal-nearer one), so the target is
 // in reach exactly when the farthest position is at least that far; the position taken is the first at
@@ -186,22 +205,11 @@ Evaluation Evaluate(game::Solver& solver, game::Component& component, const Layo
     const int wanted = std::min(target, component.MaxDistance);
     for (size_t i = 0; i < component.Keys.size(); ++i) {
         if (component.Distances[i] != wanted) continue;
-        const game::BoardState state = game::Solver::UnpackState(board, component.Keys[i]);
-        Layout chosen = layout;
-        bool inside = true;
-        for (size_t k = 0; k < chosen.size(); ++k) {
-            PiecePlace& p = chosen[k];
-            if (AlongX(p.Type)) {
-                p.Column = state[k];
-            } else if (p.Type != BlockDisplayType::Block_Obstacle) {
-                p.Row = state[k];
-            }
-            if (p.Column + WidthOf(p) > game::BOARD_COLUMNS) inside = false;
-        }
-        if (!inside) continue;
+        std::optional<Layout> chosen = LayoutAt(layout, board, component.Keys[i]);
+        if (!chosen) continue;
         result.Score = target - wanted;
         result.Moves = wanted;
-        result.Chosen = std::move(chosen);
+        result.Chosen = std::move(*chosen);
         break;
     }
     return result;
@@ -247,107 +255,280 @@ Lines LinesOf(const Layout& layout) {
     return lines;
 }
 
-// Components a search has explored, each with its farthest distance, to look a board's start up in.
-// The tables live in two pools kept by the worker from board to board, so a search allocates nothing
-// for them: when the newer pool fills up, the older is let go and the newer takes its place.
+// Components a search has explored, each position with its distance to the goal, to look a board's
+// start up in and to walk for the board to take. They live in one ring kept by the worker from board to
+// board, so a search allocates nothing for them: a new component takes the place of the oldest, and one
+// met again from the older half of the ring moves to the front, so the components a search keeps coming
+// back to (those of the board it stays on) stay while the ones it left behind go.
 class KnownComponents {
 public:
+    explicit KnownComponents(size_t capacity) : _capacity(capacity) {}
+
+    static constexpr int BITS_PER_POSITION = game::Solver::BITS_PER_POSITION;
+    static constexpr size_t MAX_MOVERS = game::Solver::MAX_MOVERS;
+    // A distance in a byte, its top bit free for a walk's marks: a board's distances stay far below.
+    static constexpr int MAX_KEPT_DISTANCE = 126;
+
+    struct Entry {
+        std::string Signature;
+        std::array<std::uint8_t, MAX_MOVERS> Movers{};  // per place of Lines::Positions, the packed mover
+        int MaxDistance = -1;
+        size_t Offset = 0;  // of its open-addressing table in the ring
+        size_t Slots = 0;
+        std::uint64_t Serial = 0;     // order of writing, oldest lowest
+        std::uint64_t WrittenAt = 0;  // slots the ring had taken before it, for its age
+        bool Live = true;             // false once moved to the front
+    };
+
     void Clear() {
-        for (Generation& generation : _generations) generation.Clear();
+        _entries.clear();
+        _bySignature.clear();
+        _head = 0;
+        _written = 0;
     }
 
-    // The farthest distance of the known component holding the layout's start, if any is known.
-    std::optional<int> MaxDistanceOf(const Lines& lines) const {
-        for (const Generation& generation : _generations) {
-            const auto known = generation.BySignature.find(lines.Signature);
-            if (known == generation.BySignature.end()) continue;
-            for (const size_t index : known->second) {
-                const Entry& entry = generation.Entries[index];
-                std::uint64_t key = 0;
-                for (size_t j = 0; j < lines.Positions.size(); ++j) {
-                    key |= static_cast<std::uint64_t>(lines.Positions[j])
-                           << (BITS_PER_POSITION * entry.Movers[j]);
-                }
-                const std::uint64_t* const table = generation.Pool.data() + entry.Offset;
-                const size_t mask = (size_t{1} << entry.Bits) - 1;
-                for (size_t slot = SlotOf(key, entry.Bits); table[slot] != EMPTY; slot = (slot + 1) & mask) {
-                    if (table[slot] == key) return entry.MaxDistance;
-                }
+    // The known component holding the layout's start, if any; good until the next Find or Remember.
+    const Entry* Find(const Lines& lines) {
+        const auto known = _bySignature.find(lines.Signature);
+        if (known == _bySignature.end()) return nullptr;
+        for (const std::uint64_t serial : known->second) {
+            Entry& entry = _entries[static_cast<size_t>(serial - _entries.front().Serial)];
+            std::uint64_t key = 0;
+            for (size_t j = 0; j < lines.Positions.size(); ++j) {
+                key |= static_cast<std::uint64_t>(lines.Positions[j])
+                       << (BITS_PER_POSITION * entry.Movers[j]);
             }
+            if (!SlotOf(entry, key)) continue;
+            if (_written - entry.WrittenAt > _capacity / 2) return &MoveToFront(entry);
+            return &entry;
         }
-        return std::nullopt;
+        return nullptr;
     }
 
     void Remember(const Lines& lines, const game::Component& component) {
         const size_t states = component.Keys.size();
-        int bits = 4;
-        while ((size_t{1} << bits) < states * 2) ++bits;
-        const size_t slots = size_t{1} << bits;
-        if (slots > GENERATION_SLOTS / 2 || lines.Movers.size() > MAX_MOVERS) return;
-        if (_generations[0].Pool.size() + slots > GENERATION_SLOTS) {
-            std::swap(_generations[0], _generations[1]);
-            _generations[0].Clear();
+        // Three quarters full at most: a lookup then takes a few probes.
+        const size_t slots = states + states / 3 + 1;
+        assert(component.MaxDistance <= MAX_KEPT_DISTANCE);
+        if (slots > _capacity / 2 || lines.Movers.size() > MAX_MOVERS ||
+            component.MaxDistance > MAX_KEPT_DISTANCE) {
+            return;
         }
-        Generation& newer = _generations[0];
-        if (newer.Pool.capacity() < GENERATION_SLOTS) newer.Pool.reserve(GENERATION_SLOTS);
         Entry entry;
+        entry.Signature = lines.Signature;
         for (size_t j = 0; j < lines.Movers.size(); ++j)
             entry.Movers[j] = static_cast<std::uint8_t>(lines.Movers[j]);
         entry.MaxDistance = component.MaxDistance;
-        entry.Offset = newer.Pool.size();
-        entry.Bits = bits;
-        newer.Pool.resize(entry.Offset + slots, EMPTY);
-        std::uint64_t* const table = newer.Pool.data() + entry.Offset;
-        for (const std::uint64_t key : component.Keys) {
-            size_t slot = SlotOf(key, bits);
-            while (table[slot] != EMPTY) slot = (slot + 1) & (slots - 1);
-            table[slot] = key;
+        entry.Slots = slots;
+        entry.Offset = Take(slots);
+        std::uint64_t* const keys = _keys.data() + entry.Offset;
+        std::uint8_t* const distances = _distances.data() + entry.Offset;
+        std::fill(keys, keys + slots, EMPTY);
+        // Keys in breadth-first order land all over the table: their slots are fetched a few keys ahead.
+        // The component is read through locals, as the byte writes could alias its vectors' pointers.
+        const std::uint64_t* const from = component.Keys.data();
+        const std::int16_t* const fromDistances = component.Distances.data();
+        constexpr size_t AHEAD = 16;
+        for (size_t i = 0; i < states; ++i) {
+            if (i + AHEAD < states) {
+                const size_t ahead = HomeOf(from[i + AHEAD], slots);
+                __builtin_prefetch(keys + ahead, 1);
+                __builtin_prefetch(distances + ahead, 1);
+            }
+            const std::uint64_t key = from[i];
+            size_t slot = HomeOf(key, slots);
+            while (keys[slot] != EMPTY) slot = slot + 1 == slots ? 0 : slot + 1;
+            keys[slot] = key;
+            distances[slot] =
+                fromDistances[i] < 0 ? NO_DISTANCE : static_cast<std::uint8_t>(fromDistances[i]);
         }
-        newer.BySignature[lines.Signature].push_back(newer.Entries.size());
-        newer.Entries.push_back(entry);
+        Add(std::move(entry));
+    }
+
+    // The first position, in the order Explore lists the component from the board's start, at `wanted`
+    // moves that `take` accepts; none when there is none or the walk strays off the component (a
+    // layout not of it).
+    std::optional<std::uint64_t> FirstAt(game::Solver& solver, const game::Board& board, const Lines& lines,
+                                         const Entry& entry, int wanted,
+                                         const std::function<bool(std::uint64_t)>& take) {
+        // The layout packs its movers in its own order, the component in that of the layout it was
+        // explored from: a key is moved over place by place.
+        std::array<std::uint8_t, MAX_MOVERS> shifts{};
+        bool same = true;
+        for (size_t j = 0; j < lines.Movers.size(); ++j) {
+            shifts[static_cast<size_t>(lines.Movers[j])] =
+                static_cast<std::uint8_t>(BITS_PER_POSITION * entry.Movers[j]);
+            same = same && lines.Movers[j] == entry.Movers[j];
+        }
+        const size_t movers = lines.Movers.size();
+        auto translate = [&](std::uint64_t key) {
+            if (same) return key;
+            std::uint64_t moved = 0;
+            for (size_t m = 0; m < movers; ++m) {
+                moved |= ((key >> (BITS_PER_POSITION * m)) & POSITION_MASK) << shifts[m];
+            }
+            return moved;
+        };
+        std::uint8_t* const distances = _distances.data() + entry.Offset;
+        size_t last = 0;
+        bool strayed = false;
+        auto isNew = [&](std::uint64_t key) {
+            const std::optional<size_t> slot = SlotOf(entry, translate(key));
+            if (!slot) {
+                strayed = true;
+                return false;
+            }
+            if (distances[*slot] & MARK) return false;
+            distances[*slot] |= MARK;
+            last = *slot;
+            return true;
+        };
+        auto isWanted = [&](std::uint64_t key) { return distances[last] == (wanted | MARK) && take(key); };
+        std::uint64_t found = 0;
+        const bool ok = solver.Walk(board, board.StartState(), isNew, isWanted, found);
+        // One pass over the table clears the marks, cheaper than a list of them.
+        for (size_t slot = 0; slot < entry.Slots; ++slot) distances[slot] &= static_cast<std::uint8_t>(~MARK);
+        if (!ok || strayed) return std::nullopt;
+        return found;
     }
 
 private:
-    static constexpr int BITS_PER_POSITION = game::Solver::BITS_PER_POSITION;
-    static constexpr size_t MAX_MOVERS = game::Solver::MAX_MOVERS;
-    // Slots of one pool: a bound on the memory they take (16 MB each).
-    static constexpr size_t GENERATION_SLOTS = size_t{1} << 21;
     static constexpr std::uint64_t EMPTY = ~std::uint64_t{0};
+    static constexpr std::uint64_t POSITION_MASK = (std::uint64_t{1} << BITS_PER_POSITION) - 1;
+    static constexpr std::uint8_t NO_DISTANCE = MAX_KEPT_DISTANCE + 1;
+    static constexpr std::uint8_t MARK = 0x80;
 
-    struct Entry {
-        std::array<std::uint8_t, MAX_MOVERS> Movers{};  // per place of Lines::Positions, the packed mover
-        int MaxDistance = -1;
-        size_t Offset = 0;  // of its open-addressing table in the pool
-        int Bits = 0;       // the table has 2^Bits slots
-    };
-    struct Generation {
-        std::unordered_map<std::string, std::vector<size_t>> BySignature;
-        std::vector<Entry> Entries;
-        std::vector<std::uint64_t> Pool;
-
-        void Clear() {
-            BySignature.clear();
-            Entries.clear();
-            Pool.clear();
-        }
-    };
-
-    static size_t SlotOf(std::uint64_t key, int bits) {
-        return static_cast<size_t>((key * 0x9e3779b97f4a7c15ull) >> (64 - bits));
+    static size_t HomeOf(std::uint64_t key, size_t slots) {
+        __extension__ using Wide = unsigned __int128;
+        return static_cast<size_t>((Wide{key * 0x9e3779b97f4a7c15ull} * slots) >> 64);
     }
 
-    Generation _generations[2];  // the newer first
+    std::optional<size_t> SlotOf(const Entry& entry, std::uint64_t key) const {
+        const std::uint64_t* const keys = _keys.data() + entry.Offset;
+        for (size_t slot = HomeOf(key, entry.Slots); keys[slot] != EMPTY;
+             slot = slot + 1 == entry.Slots ? 0 : slot + 1) {
+            if (keys[slot] == key) return slot;
+        }
+        return std::nullopt;
+    }
+
+    // Room for a table of `slots` at the ring's head, the oldest entries in its way let go.
+    size_t Take(size_t slots) {
+        if (_keys.capacity() < _capacity) {
+            _keys.reserve(_capacity);
+            _distances.reserve(_capacity);
+        }
+        if (_head + slots > _capacity) {
+            // The tail past the head is the oldest part: it goes as the ring starts over.
+            while (!_entries.empty() && _entries.front().Offset >= _head) Drop();
+            _head = 0;
+        }
+        while (!_entries.empty() && _entries.front().Offset >= _head &&
+               _entries.front().Offset < _head + slots) {
+            Drop();
+        }
+        const size_t offset = _head;
+        if (_keys.size() < offset + slots) {
+            _keys.resize(offset + slots);
+            _distances.resize(offset + slots);
+        }
+        _head = offset + slots;
+        return offset;
+    }
+
+    void Add(Entry entry) {
+        entry.Serial = _entries.empty() ? 0 : _entries.back().Serial + 1;
+        entry.WrittenAt = _written;
+        _written += entry.Slots;
+        _bySignature[entry.Signature].push_back(entry.Serial);
+        _entries.push_back(std::move(entry));
+    }
+
+    void Drop() {
+        const Entry& oldest = _entries.front();
+        if (oldest.Live) Unlist(oldest);
+        _entries.pop_front();
+    }
+
+    void Unlist(const Entry& entry) {
+        const auto listed = _bySignature.find(entry.Signature);
+        std::vector<std::uint64_t>& serials = listed->second;
+        serials.erase(std::find(serials.begin(), serials.end(), entry.Serial));
+        if (serials.empty()) _bySignature.erase(listed);
+    }
+
+    // Copies an entry to the head; the table moves as it is, its slots relative to its start.
+    Entry& MoveToFront(Entry& entry) {
+        Entry moved = entry;
+        Unlist(entry);
+        entry.Live = false;
+        const size_t from = moved.Offset;
+        moved.Offset = Take(moved.Slots);
+        std::memmove(_keys.data() + moved.Offset, _keys.data() + from, moved.Slots * sizeof(std::uint64_t));
+        std::memmove(_distances.data() + moved.Offset, _distances.data() + from, moved.Slots);
+        moved.Live = true;
+        Add(std::move(moved));
+        return _entries.back();
+    }
+
+    size_t _capacity;  // slots of the ring: a bound on the memory it takes
+    std::vector<std::uint64_t> _keys;
+    std::vector<std::uint8_t> _distances;
+    std::deque<Entry> _entries;  // oldest first
+    std::unordered_map<std::string, std::vector<std::uint64_t>> _bySignature;
+    size_t _head = 0;
+    std::uint64_t _written = 0;
 };
+
+// The board to take from a layout whose component is known, walked instead of explored: the same board
+// Evaluate takes. None when the store does not hold it.
+std::optional<Evaluation> PlaceFromKnown(game::Solver& solver, KnownComponents& known, const Layout& layout,
+                                         int target) {
+    const Lines lines = LinesOf(layout);
+    const KnownComponents::Entry* entry = known.Find(lines);
+    if (!entry || entry->MaxDistance < 1) return std::nullopt;
+    const game::BoardBuildResult built = game::Board::FromLevel(SingleBoard(layout), false);
+    if (!built.Ok()) return std::nullopt;
+    const game::Board& board = *built.Built;
+    const int wanted = std::min(target, entry->MaxDistance);
+    Layout chosen;
+    const std::optional<std::uint64_t> found =
+        known.FirstAt(solver, board, lines, *entry, wanted, [&](std::uint64_t key) {
+            std::optional<Layout> at = LayoutAt(layout, board, key);
+            if (at) chosen = std::move(*at);
+            return at.has_value();
+        });
+    if (!found) return std::nullopt;
+    Evaluation e;
+    e.Score = target - wanted;
+    e.Moves = wanted;
+    e.Chosen = std::move(chosen);
+    return e;
+}
+
+// A solver keeps the buffers of the widest component it met, and a worker keeps its solver from board to
+// board: after one of the rare wide components they are let go, so that two workers' widest explorations
+// do not add up (a fresh solver grows its buffers again in a few milliseconds).
+constexpr size_t RELEASE_ABOVE_STATES = size_t{1} << 18;
+
+void ReleaseIfWide(game::Solver& solver, game::Component& component, size_t maxStates) {
+    if (component.Keys.size() <= RELEASE_ABOVE_STATES) return;
+    solver = game::Solver(MAX_COMPONENT_STATES);
+    solver.SetMaxStates(maxStates);
+    component = game::Component{};
+}
 
 // A search meets the same boards again and again (above all the few that take one piece away from a
 // board it stays on), and a board's evaluation depends on nothing else: each is worked out once. It also
 // meets the same components from other starts (the board it stays on moves within its component, and a
 // board with one piece less often keeps the component it had): a component's farthest distance, and so
-// the score, does not depend on the start, so a known component is looked up instead of explored.
+// the score, does not depend on the start, so a known component is looked up instead of explored, and
+// walked for the board to take only when the search takes it.
 class EvaluationCache {
 public:
-    EvaluationCache(game::Solver& solver, game::Component& component, KnownComponents& known, int target)
-        : _solver(solver), _component(component), _components(known), _target(target) {
+    EvaluationCache(game::Solver& solver, game::Component& component, KnownComponents& known, int target,
+                    size_t maxStates)
+        : _solver(solver), _component(component), _components(known), _target(target), _maxStates(maxStates) {
         _components.Clear();
     }
 
@@ -361,14 +542,19 @@ public:
         return e;
     }
 
-    // The evaluation with the board it takes, exploring the layout's component when only its score is
-    // known.
+    // The evaluation with the board it takes, when only its score is known: from the known component,
+    // or explored again when the store has let the component go since.
     Evaluation Place(const Layout& layout, Evaluation evaluation) {
         if (evaluation.Placed || evaluation.Score >= INVALID_SCORE) return evaluation;
-        Evaluation full = Evaluate(_solver, _component, layout, _target);
-        assert(full.Score == evaluation.Score && full.Moves == evaluation.Moves);
-        if (layout.size() <= MAX_PACKED_PIECES) _known[KeyOf(layout)] = Pack(full);
-        return full;
+        std::optional<Evaluation> placed = PlaceFromKnown(_solver, _components, layout, _target);
+        if (!placed) placed = Explore(layout, LinesOf(layout));
+#ifndef NDEBUG
+        const Evaluation full = Evaluate(_solver, _component, layout, _target);
+        assert(full.Score == placed->Score && full.Moves == placed->Moves && full.Chosen == placed->Chosen);
+#endif
+        assert(placed->Score == evaluation.Score && placed->Moves == evaluation.Moves);
+        if (layout.size() <= MAX_PACKED_PIECES) _known[KeyOf(layout)] = Pack(*placed);
+        return std::move(*placed);
     }
 
 private:
@@ -384,7 +570,9 @@ private:
     static constexpr size_t PLACE_BITS = 3;
     static constexpr size_t MAX_PACKED_PIECES = 64 / PLACE_BITS;
 
-    static int PlaceOf(const PiecePlace& p) { return AlongX(p.Type) ? p.Column : p.Row; }
+    static int PlaceOf(const PiecePlace& p) {
+        return AlongX(p.Type) ? p.Column : p.Row;
+    }
 
     static Known Pack(const Evaluation& e) {
         Known known{e.Score, e.Moves, 0, e.Placed};
@@ -426,19 +614,24 @@ private:
 
     Evaluation Compute(const Layout& layout) {
         const Lines lines = LinesOf(layout);
-        if (const std::optional<int> maxDistance = _components.MaxDistanceOf(lines)) {
+        if (const KnownComponents::Entry* entry = _components.Find(lines)) {
             // The board is sound (its component was explored from another start of it) and its start
             // a position of it, as Evaluate would have found.
             Evaluation e;
-            if (*maxDistance < 1) return e;
-            e.Moves = std::min(_target, *maxDistance);
+            if (entry->MaxDistance < 1) return e;
+            e.Moves = std::min(_target, entry->MaxDistance);
             e.Score = _target - e.Moves;
             e.Placed = false;
             return e;
         }
+        return Explore(layout, lines);
+    }
+
+    Evaluation Explore(const Layout& layout, const Lines& lines) {
         _component.Complete = false;
         Evaluation e = Evaluate(_solver, _component, layout, _target);
         if (_component.Complete) _components.Remember(lines, _component);
+        ReleaseIfWide(_solver, _component, _maxStates);
         return e;
     }
 
@@ -446,6 +639,7 @@ private:
     game::Component& _component;
     KnownComponents& _components;
     int _target;
+    size_t _maxStates;
     std::unordered_map<std::string, Known> _known;
 };
 
@@ -476,7 +670,7 @@ BoardResult GenerateBoard(std::uint64_t seed, const BoardJob& job, const BoardPl
                            static_cast<std::uint64_t>(job.Attempt)));
     const int budget = std::max(1, static_cast<int>(plan.Budget * budgetScale));
     solver.SetMaxStates(static_cast<size_t>(plan.MaxStates));
-    EvaluationCache evaluate(solver, component, known, plan.Target);
+    EvaluationCache evaluate(solver, component, known, plan.Target, static_cast<size_t>(plan.MaxStates));
     auto fresh = [&]() {
         Layout layout;
         Evaluation e;
@@ -512,7 +706,9 @@ BoardResult GenerateBoard(std::uint64_t seed, const BoardJob& job, const BoardPl
         }
     }
     solver.SetMaxStates(MAX_COMPONENT_STATES);
-    return {best.Chosen, best.Moves, IdOf(solver, component, best.Chosen), false};
+    const PuzzleId id = IdOf(solver, component, best.Chosen);
+    ReleaseIfWide(solver, component, MAX_COMPONENT_STATES);
+    return {best.Chosen, best.Moves, id, false};
 }
 
 // A board taken as it is (kept from a set or from the boss table), with its optimal moves and puzzle;
@@ -671,7 +867,7 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
         auto worker = [&]() {
             game::Solver solver(MAX_COMPONENT_STATES);
             game::Component component;
-            KnownComponents known;
+            KnownComponents known(options.KnownSlots);
             for (size_t k = next++; k < todo.size(); k = next++) {
                 const size_t index = todo[k];
                 const BoardJob job{first + static_cast<int>(index / 2), (index % 2) == 1, attempts[index]};
@@ -739,6 +935,24 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
         levels.push_back(std::move(level));
     }
     return levels;
+}
+
+std::optional<PickedBoard> PickBoard(const Layout& layout, int target, const Layout* exploredFrom) {
+    game::Solver solver(MAX_COMPONENT_STATES);
+    game::Component component;
+    std::optional<Evaluation> picked;
+    if (!exploredFrom) {
+        picked = Evaluate(solver, component, layout, target);
+    } else {
+        component.Complete = false;
+        Evaluate(solver, component, *exploredFrom, target);
+        if (!component.Complete) return std::nullopt;
+        KnownComponents known(std::max<size_t>(1024, component.Keys.size() * 3));
+        known.Remember(LinesOf(*exploredFrom), component);
+        picked = PlaceFromKnown(solver, known, layout, target);
+    }
+    if (!picked || picked->Score >= INVALID_SCORE) return std::nullopt;
+    return PickedBoard{std::move(picked->Chosen), picked->Moves};
 }
 
 int NewPieces(const Layout& layout, const Layout& other) {

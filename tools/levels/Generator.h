@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ struct GeneratorOptions {
     int Threads = 0;  // 0: one per core
     // Multiplies every board's search budget; tests use a small one.
     double BudgetScale = 1.0;
+    // Slots of each worker's store of the components its search explored (nine bytes a slot, a slot and
+    // a third a position): a smaller store only explores more, to the same boards.
+    size_t KnownSlots = size_t{1} << 22;
     // Levels to keep, by number: each of their boards stays as it is unless it breaks a rule of the set
     // (a puzzle an earlier board has, a copy or mirror of its left board, a boss board under the boss
     // bar); only the others are made.
@@ -61,6 +65,19 @@ struct GeneratedLevel {
 };
 
 std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options);
+
+// The board a search takes from `layout` for `target` moves, with its moves: the first position,
+// breadth-first from the layout, at the target or at the farthest distance short of it; none for a
+// layout with no such board. With `exploredFrom`, another start of the same puzzle (its pieces in any
+// order), the board is walked from the component explored from there, as a search does for a puzzle it
+// met before; none when `exploredFrom` is not the same puzzle.
+struct PickedBoard {
+    Layout Board;
+    int Moves = 0;
+
+    bool operator==(const PickedBoard& other) const = default;
+};
+std::optional<PickedBoard> PickBoard(const Layout& layout, int target, const Layout* exploredFrom = nullptr);
 
 // The long search behind the boss table: several independent climbs toward the longest component, each
 // from a random stream of its own, stream s from Starts[s] (a random board past the list); the longest

@@ -21,6 +21,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int EXIT_FAULTS = 1;
@@ -380,6 +384,12 @@ int Plot(const std::string& directory, const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // The generator's workers hold buffers of many megabytes that come and go. Once one is freed glibc
+    // raises its mmap threshold past that size and keeps later ones in its heaps after they are freed
+    // (some 50 MB more at the peak of a two-thread run); a fixed threshold gives them back.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return Usage();
     const std::string& command = args[0];

@@ -399,4 +399,34 @@ bool Solver::Explore(const Board& board, const BoardState& from, Component& out)
     return true;
 }
 
+bool Solver::Walk(const Board& board, const BoardState& from, const std::function<bool(std::uint64_t)>& isNew,
+                  const std::function<bool(std::uint64_t)>& isWanted, std::uint64_t& found) {
+    if (!board.IsValidState(from) || !Prepare(board)) return false;
+    const std::uint64_t start = Pack(from);
+    if (!isNew(start)) return false;
+    if (isWanted(start)) {
+        found = start;
+        return true;
+    }
+    // Explore's order: breadth-first, each position's moves mover by mover, the mover that made it
+    // skipped (its other places are its parent's moves, met already).
+    std::vector<std::uint64_t> queue{start};
+    std::vector<std::uint8_t> madeBy{0};
+    bool done = false;
+    for (size_t head = 0; head < queue.size() && !done; ++head) {
+        const size_t skip = head == 0 ? NO_SKIP : madeBy[head];
+        ForEachNeighbour(queue[head], skip, [&](std::uint64_t next, size_t mover, int, std::uint64_t) {
+            if (done || !isNew(next)) return;
+            if (isWanted(next)) {
+                found = next;
+                done = true;
+                return;
+            }
+            queue.push_back(next);
+            madeBy.push_back(static_cast<std::uint8_t>(mover));
+        });
+    }
+    return done;
+}
+
 }  // namespace game

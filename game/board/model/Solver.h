@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace game {
@@ -65,6 +66,12 @@ public:
 
     // Explores all of `from`'s connected positions and the distance of each to the goal.
     bool Explore(const Board& board, const BoardState& from, Component& out);
+    // Meets `from`'s connected positions in the order Explore lists them, without a table of its own:
+    // the caller, who knows the component already, says through `isNew` whether a position is met for
+    // the first time (and notes it), and the walk stops at the first new one `isWanted` takes, which
+    // `found` then holds. False when none is taken or `from` is not a position of the board.
+    bool Walk(const Board& board, const BoardState& from, const std::function<bool(std::uint64_t)>& isNew,
+              const std::function<bool(std::uint64_t)>& isWanted, std::uint64_t& found);
     // Turns a key of Component::Keys back into a state of the board it came from.
     static BoardState UnpackState(const Board& board, std::uint64_t key);
     // A key holds each moving piece's position in this many bits, the first mover lowest.
