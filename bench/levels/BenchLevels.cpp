@@ -117,51 +117,40 @@ void BM_SolveHardestBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveHardestBoard)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// A short generation run (levels 150..153 at a tenth of the budget, one thread). The full set is
-// `shuntling-levels generate --seed 1 --out Data`, which prints its own time.
-void BM_GenerateFewLevels(benchmark::State& state) {
+// Levels first..last of the committed seed's set on one thread, at a share of the budget.
+void Generate(benchmark::State& state, int first, int last, double budgetScale = 1.0) {
     levels::GeneratorOptions options;
-    options.Seed = 1;
-    options.FirstLevel = 150;
-    options.LastLevel = 153;
+    options.Seed = levels::COMMITTED_SEED;
+    options.FirstLevel = first;
+    options.LastLevel = last;
     options.Threads = 1;
-    options.BudgetScale = 0.1;
+    options.BudgetScale = budgetScale;
     for (auto _ : state) {
         const auto generated = levels::GenerateLevels(options);
         benchmark::DoNotOptimize(generated.size());
     }
+}
+
+// A short generation run (levels 150..153 at a tenth of the budget). The full set is
+// `shuntling-levels generate --seed 1 --out Data`, which prints its own time.
+void BM_GenerateFewLevels(benchmark::State& state) {
+    Generate(state, 150, 153, 0.1);
 }
 BENCHMARK(BM_GenerateFewLevels)->Unit(benchmark::kSecond)->Iterations(1);
 
-// A slice of the loop at its full budget on one thread: levels 193..196, eight boards of 21..25 moves
-// among 9..13 pieces, the kind of board most of the set's time goes to. The whole set is measured by
-// hand: `taskset -c 0,1 /usr/bin/time -v shuntling-levels generate --seed 1 --out DIR`.
+// A slice of the loop at its full budget: levels 193..196, eight boards of 21..25 moves among 9..13
+// pieces, the kind of board most of the set's time goes to. The whole set is measured by hand:
+// `taskset -c 0,1 /usr/bin/time -v shuntling-levels generate --seed 1 --out DIR`.
 void BM_GenerateLoopSlice(benchmark::State& state) {
-    levels::GeneratorOptions options;
-    options.Seed = levels::COMMITTED_SEED;
-    options.FirstLevel = 193;
-    options.LastLevel = 196;
-    options.Threads = 1;
-    for (auto _ : state) {
-        const auto generated = levels::GenerateLevels(options);
-        benchmark::DoNotOptimize(generated.size());
-    }
+    Generate(state, 193, 196);
 }
 BENCHMARK(BM_GenerateLoopSlice)->Unit(benchmark::kSecond)->Iterations(1);
 
-// The slowest level of the set on one thread: level 317, whose left board's search spends its whole
-// budget short of its target and comes back to the same components again and again, the case the
-// generator's store of known components is for (a few of the loop's boards take most of a run).
+// The slowest level of the set: level 317, whose left board's search spends its whole budget short of
+// its target and comes back to the same components again and again, the case the generator's store of
+// known components is for (a few of the loop's boards take most of a run).
 void BM_GenerateSlowLevel(benchmark::State& state) {
-    levels::GeneratorOptions options;
-    options.Seed = levels::COMMITTED_SEED;
-    options.FirstLevel = 317;
-    options.LastLevel = 317;
-    options.Threads = 1;
-    for (auto _ : state) {
-        const auto generated = levels::GenerateLevels(options);
-        benchmark::DoNotOptimize(generated.size());
-    }
+    Generate(state, 317, 317);
 }
 BENCHMARK(BM_GenerateSlowLevel)->Unit(benchmark::kSecond)->Iterations(1);
 
