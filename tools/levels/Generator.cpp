@@ -309,7 +309,6 @@ public:
         const size_t states = component.Keys.size();
         // Three quarters full at most: a lookup then takes a few probes.
         const size_t slots = states + states / 3 + 1;
-        assert(component.MaxDistance <= MAX_KEPT_DISTANCE);
         if (slots > _capacity / 2 || lines.Movers.size() > MAX_MOVERS ||
             component.MaxDistance > MAX_KEPT_DISTANCE) {
             return;
