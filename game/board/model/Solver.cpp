@@ -200,9 +200,8 @@ inline std::int64_t Solver::FindOrAddIn(std::uint64_t key, size_t slot, const St
     return ~static_cast<std::int64_t>(index);
 }
 
-template <int Words>
 Solver::SearchEnd Solver::Search(std::uint64_t start) {
-    FindOrAddIn<Words>(start, SlotOf(start), {});
+    FindOrAddIn<2>(start, SlotOf(start), {});
     // The search stops at the first state from which the pet can run straight into the goal: that
     // run is the last move, and the widest layer of the search, the one after it, is never built.
     std::int64_t lastRun = HasClearRun(start, Occupancy(start)) ? 0 : -1;
@@ -219,9 +218,9 @@ Solver::SearchEnd Solver::Search(std::uint64_t start) {
             _keys[head], skip, [&](std::uint64_t next, size_t mover, int delta, std::uint64_t occupied) {
                 if (lastRun >= 0 || full) return;
                 const std::int64_t found =
-                    FindOrAddIn<Words>(next, SlotOf(next),
-                                       {static_cast<std::uint32_t>(head), static_cast<std::uint8_t>(mover),
-                                        static_cast<std::int8_t>(delta)});
+                    FindOrAddIn<2>(next, SlotOf(next),
+                                   {static_cast<std::uint32_t>(head), static_cast<std::uint8_t>(mover),
+                                    static_cast<std::int8_t>(delta)});
                 if (found < 0 && HasClearRun(next, occupied)) lastRun = ~found;
                 if (_keys.size() >= _maxStates) full = true;
             });
@@ -251,7 +250,7 @@ Solution Solver::Solve(const Board& board, const BoardState& from) {
         return solution;
     }
     ResetTable(4096, false);
-    const SearchEnd end = Search<2>(start);
+    const SearchEnd end = Search(start);
     const std::int64_t lastRun = end.LastRun;
     solution.StatesVisited = _keys.size();
     if (lastRun < 0) {

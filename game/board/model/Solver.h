@@ -172,7 +172,6 @@ private:
         bool Full = false;
         bool Stopped = false;
     };
-    template <int Words>
     SearchEnd Search(std::uint64_t start);
     // Explore's breadth-first pass: every state of the component, with its neighbour lists; false when
     // the state limit cut it short.
