@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -243,15 +244,17 @@ TEST(Solver, ExploresACrowdedBoardWithTheDistancesItsSolvesFind) {
     }
 }
 
+Board CommittedBoard(int level, bool right) {
+    std::ifstream file(std::string(SHUNTLING_DATA_DIR) + "/Level_" + std::to_string(level) + ".json",
+                       std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return *Board::FromLevel(*game::ParseLevel(text).Level, right).Built;
+}
+
 // Explore keeps a key and its node index in one word when both fit and in two when they do not (a
 // board of many pieces under a high state limit); a solver reused across boards switches between the two.
 TEST(Solver, ExploresTheSameComponentWhicheverWayItsTableHoldsTheKeys) {
-    auto load = [](int level) {
-        std::ifstream file(std::string(SHUNTLING_DATA_DIR) + "/Level_" + std::to_string(level) + ".json",
-                           std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        return *Board::FromLevel(*game::ParseLevel(text).Level, false).Built;
-    };
+    auto load = [](int level) { return CommittedBoard(level, false); };
     // Fourteen moving pieces: 42 bits of key, which fit beside a node index under 2^20 states but not
     // under 2^22.
     const Board crowded = load(311);
@@ -317,6 +320,35 @@ TEST(Solver, WalksAComponentInTheOrderItsExplorationListsIt) {
             if (stopped) {
                 EXPECT_EQ(found, component.Keys[stopAt]);
             }
+        }
+    }
+}
+
+TEST(Solver, ListsEveryKindOfBoardInTheOrderItsWalkMeetsIt) {
+    // Explore looks a mover's places up in tables by the cells taken on its line; Walk tries them cell
+    // by cell. Both must meet a component in one order, or the board the generator takes from a
+    // component it knows is not the one its exploration takes. Every sixteenth level: short and long
+    // pieces either way, the pet beside the goal, walls, the bosses' narrow components and the loop's
+    // crowded ones, one solver for all (its table and buffers carried from board to board).
+    game::Solver explorer;
+    game::Solver walker;
+    game::Component component;
+    for (int level = 1; level <= 320; level += level == 1 ? 15 : 16) {
+        for (const bool right : {false, true}) {
+            const Board board = CommittedBoard(level, right);
+            ASSERT_TRUE(explorer.Explore(board, board.StartState(), component));
+            std::unordered_set<std::uint64_t> seen;
+            std::vector<std::uint64_t> met;
+            std::uint64_t found = 0;
+            walker.Walk(
+                board, board.StartState(), [&](std::uint64_t key) { return seen.insert(key).second; },
+                [&](std::uint64_t key) {
+                    met.push_back(key);
+                    return false;
+                },
+                found);
+            EXPECT_EQ(met.size(), component.Keys.size()) << "level " << level << (right ? " right" : " left");
+            EXPECT_TRUE(met == component.Keys) << "level " << level << (right ? " right" : " left");
         }
     }
 }

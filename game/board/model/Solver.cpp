@@ -16,6 +16,9 @@ constexpr size_t STOP_CHECK_EVERY = 255;
 // Explore's lists grow by at least this many entries at a time, never by doubling what is in use: a
 // vector's resize writes every new entry, so doubling would touch twice the memory the lists need.
 constexpr size_t LIST_GROWTH = size_t{1} << 16;
+// A table is filled afresh rather than cleared key by key when it has at most this many slots a key of
+// the last search: filling a few cache lines in order costs less than a probe to a scattered one.
+constexpr size_t FILL_RATHER_THAN_CLEAR = 16;
 
 template <typename T>
 void MakeRoom(std::vector<T>& list, size_t needed) {
@@ -27,6 +30,39 @@ void MakeRoom(std::vector<T>& list, size_t needed) {
 constexpr std::uint64_t CellBit(int column, int row) {
     return std::uint64_t{1} << (row * ROW_BITS + column);
 }
+
+// A mover's places as a list, for each place of a piece of each length and each set of cells taken on
+// its line (its own and those past its reach among them): the places below it nearest first, then
+// those above it nearest first (ForEachNeighbour's order), three bits each, and their count in the top
+// byte. Looked up instead of walked cell by cell, so listing a state's moves takes no branch on the board.
+constexpr int PLACE_COUNT = 8;
+constexpr int LINE_STATES = 256;
+constexpr int COUNT_SHIFT = 24;
+struct PlaceLists {
+    std::uint32_t From[2][PLACE_COUNT][LINE_STATES] = {};  // [length - 2][place][cells taken]
+
+    constexpr PlaceLists() {
+        for (int length = 2; length <= 3; ++length) {
+            for (int pos = 0; pos + length <= PLACE_COUNT; ++pos) {
+                for (int line = 0; line < LINE_STATES; ++line) {
+                    const int taken = line & ~(((1 << length) - 1) << pos);
+                    int low = pos;
+                    while (low > 0 && !(taken & (1 << (low - 1)))) --low;
+                    int high = pos;
+                    while (high + length < PLACE_COUNT && !(taken & (1 << (high + length)))) ++high;
+                    std::uint32_t sequence = 0;
+                    int count = 0;
+                    for (int to = pos - 1; to >= low; --to) sequence |= std::uint32_t(to) << (3 * count++);
+                    for (int to = pos + 1; to <= high; ++to) sequence |= std::uint32_t(to) << (3 * count++);
+                    From[length - 2][pos][line] = sequence | (std::uint32_t(count) << COUNT_SHIFT);
+                }
+            }
+        }
+    }
+};
+constexpr PlaceLists PLACE_LISTS;
+constexpr size_t MAX_PLACES = 5;
+constexpr size_t WRITTEN_PLACES = 2;
 
 }  // namespace
 
@@ -44,9 +80,12 @@ bool Solver::Prepare(const Board& board) {
             continue;
         }
         if (static_cast<int>(_movers.size()) >= MAX_MOVERS) return false;
-        Mover m;
+        // Built in place: a mover is a few hundred bytes, and a small board's solve is little more
+        // than this.
+        const auto index = static_cast<int>(_movers.size());
+        Mover& m = _movers.emplace_back();
         m.Piece = static_cast<int>(i);
-        m.Shift = static_cast<int>(_movers.size()) * BITS_PER_POSITION;
+        m.Shift = index * BITS_PER_POSITION;
         m.MaxPosition = board.MaxPosition(i);
         for (int pos = 0; pos <= m.MaxPosition; ++pos) {
             std::uint64_t mask = 0;
@@ -56,16 +95,37 @@ bool Solver::Prepare(const Board& board) {
             m.Masks[pos] = mask;
         }
         if (static_cast<int>(i) == board.PetIndex()) {
-            _petMover = static_cast<int>(_movers.size());
+            _petMover = index;
             _petShift = m.Shift;
             for (int pos = 0; pos <= m.MaxPosition; ++pos) {
                 _exitLane[pos] = 0;
                 for (int c = pos + p.Length; c <= GOAL_COLUMN; ++c) _exitLane[pos] |= CellBit(c, p.Row);
             }
         }
-        _movers.push_back(m);
     }
     return _petMover >= 0;
+}
+
+void Solver::PrepareLines(const Board& board) {
+    _lines.resize(_movers.size());
+    for (size_t k = 0; k < _movers.size(); ++k) {
+        const Mover& m = _movers[k];
+        const Piece& p = board.Pieces()[static_cast<size_t>(m.Piece)];
+        Line& line = _lines[k];
+        // A row is a shift away; a column's cells are one bit of every row, which a multiply gathers
+        // into one byte, row by row.
+        const bool vertical = p.Axis != PieceAxis::X;
+        line.Shift = vertical ? p.Column : p.Row * ROW_BITS;
+        line.Mask = vertical ? 0x0101010101010101ull : 0xFFull;
+        line.Gather = vertical ? 0x0102040810204080ull : 1;
+        line.Drop = vertical ? 56 : 0;
+        line.Beyond = 0xFFu & ~((1u << (m.MaxPosition + p.Length)) - 1);
+        line.Places = PLACE_LISTS.From[p.Length - 2];
+        for (int pos = 0; pos <= m.MaxPosition; ++pos) {
+            line.Around[pos] = (pos > 0 ? m.Masks[pos - 1] & ~m.Masks[pos] : 0) |
+                               (pos < m.MaxPosition ? m.Masks[pos + 1] & ~m.Masks[pos] : 0);
+        }
+    }
 }
 
 std::uint64_t Solver::Pack(const BoardState& state) const {
@@ -98,6 +158,12 @@ bool Solver::IsGoal(std::uint64_t key) const {
 bool Solver::HasClearRun(std::uint64_t key, std::uint64_t occupied) const {
     const auto pos = static_cast<int>((key >> _petShift) & POSITION_MASK);
     return pos < Board::PetGoalPosition() && (occupied & _exitLane[pos]) == 0;
+}
+
+inline std::uint32_t Solver::PlacesOf(const Line& line, int pos, std::uint64_t occupied) {
+    const auto cells =
+        static_cast<std::uint32_t>((((occupied >> line.Shift) & line.Mask) * line.Gather) >> line.Drop);
+    return line.Places[pos][cells | line.Beyond];
 }
 
 template <typename Visit>
@@ -147,6 +213,8 @@ void Solver::ResetTable(size_t expected, bool packed) {
         _table.assign(size * static_cast<size_t>(words), EMPTY_SLOT);
         _tableMask = size - 1;
         _tableShift = 64 - bits;
+    } else if (SlotCount() <= _keys.size() * FILL_RATHER_THAN_CLEAR) {
+        std::fill(_table.begin(), _table.end(), EMPTY_SLOT);
     } else {
         // Only the slots the last search filled are cleared, so a small board pays nothing for a table
         // a large one grew. A key sits at or after its home slot: the scan skips slots already cleared.
@@ -183,10 +251,7 @@ void Solver::Grow() {
 }
 
 template <int Words>
-inline std::int64_t Solver::FindOrAddIn(std::uint64_t key, size_t slot, const Step& step) {
-    for (; !SlotEmpty<Words>(slot); slot = (slot + 1) & _tableMask) {
-        if (SlotHolds<Words>(slot, key)) return SlotNode<Words>(slot);
-    }
+std::uint32_t Solver::AddAt(std::uint64_t key, size_t slot, const Step& step) {
     // Only a new key can make the table too full, so only a new key pays for the check.
     if (NeedsGrowth()) {
         Grow();
@@ -197,7 +262,15 @@ inline std::int64_t Solver::FindOrAddIn(std::uint64_t key, size_t slot, const St
     SetSlot<Words>(slot, key, index);
     _keys.push_back(key);
     _steps.push_back(step);
-    return ~static_cast<std::int64_t>(index);
+    return index;
+}
+
+template <int Words>
+inline std::int64_t Solver::FindOrAddIn(std::uint64_t key, size_t slot, const Step& step) {
+    for (; !SlotEmpty<Words>(slot); slot = (slot + 1) & _tableMask) {
+        if (SlotHolds<Words>(slot, key)) return SlotNode<Words>(slot);
+    }
+    return ~static_cast<std::int64_t>(AddAt<Words>(key, slot, step));
 }
 
 Solver::SearchEnd Solver::Search(std::uint64_t start) {
@@ -283,37 +356,68 @@ bool Solver::ListComponent(std::uint64_t start, size_t& edges) {
     struct Pending {
         std::uint64_t Key;
         std::uint32_t Slot;
-        std::uint8_t Mover;
-        // The moves of one mover lie side by side: where this one's run starts and its length.
-        std::uint8_t RunStart;
-        std::uint8_t RunCount;
+        std::uint32_t Mover;
     };
     // A state's neighbours are listed, their slots fetched ahead, one state before they are looked up:
     // the cache misses of the next state's probes overlap this state's work instead of stalling it.
     struct Batch {
-        Pending Items[MAX_MOVERS * 8];
+        Pending Items[MAX_MOVERS * MAX_PLACES + MAX_PLACES];
+        // The moves of one mover lie side by side: where each mover's run starts and its length.
+        std::uint8_t RunStart[MAX_MOVERS];
+        std::uint8_t RunCount[MAX_MOVERS];
         size_t Count = 0;
         size_t TableMask = 0;  // the table's size when the slots were worked out
     };
     Batch batches[2];
+    // The moves in ForEachNeighbour's order, mover by mover, with as few branches on the board as can be:
+    // a state's moves are a coin toss for the branch predictor.
     auto list = [&](size_t node, Batch& batch) {
+        const std::uint64_t key = _keys[node];
         const size_t skip = node == 0 ? NO_SKIP : _steps[node].Mover;
-        size_t count = 0;
-        size_t runStart = 0;
+        const Mover* const movers = _movers.data();
+        const Line* const lines = _lines.data();
+        const size_t moverCount = _movers.size();
+        // One pass over the movers (a key holds them in order, so each one's place is the key shifted
+        // on): the cells taken, and the cells each could slide into.
+        std::uint64_t around[MAX_MOVERS];
+        std::uint64_t occupied = _walls;
+        std::uint64_t rest = key;
+        for (size_t k = 0; k < moverCount; ++k, rest >>= BITS_PER_POSITION) {
+            occupied |= movers[k].Masks[rest & POSITION_MASK];
+            around[k] = lines[k].Around[rest & POSITION_MASK];
+        }
+        // Most pieces are stuck between others: only the free ones have their places worked out.
+        std::uint32_t free = 0;
+        for (size_t k = moverCount; k-- > 0;)
+            free = free * 2 + static_cast<std::uint32_t>((around[k] & ~occupied) != 0);
+        if (skip != NO_SKIP) free &= ~(1u << skip);
+        const std::uint64_t* const table = _table.data();
+        const int tableShift = _tableShift;
         Pending* const items = batch.Items;
-        ForEachNeighbour(_keys[node], skip, [&](std::uint64_t next, size_t mover, int, std::uint64_t) {
-            const size_t slot = SlotOf(next);
-            __builtin_prefetch(&_table[slot * Words]);
-            if (count > 0 && items[count - 1].Mover != mover) {
-                for (size_t i = runStart; i < count; ++i)
-                    items[i].RunCount = static_cast<std::uint8_t>(count - runStart);
-                runStart = count;
+        size_t count = 0;
+        for (; free != 0; free &= free - 1) {
+            const auto k = static_cast<size_t>(std::countr_zero(free));
+            const int shift = movers[k].Shift;
+            const int pos = static_cast<int>((key >> shift) & POSITION_MASK);
+            const std::uint32_t places = PlacesOf(lines[k], pos, occupied);
+            const std::uint64_t base = key & ~(POSITION_MASK << shift);
+            const size_t placed = places >> COUNT_SHIFT;
+            auto put = [&](size_t j) {
+                const std::uint64_t next = base | (std::uint64_t((places >> (3 * j)) & 7) << shift);
+                const auto slot = static_cast<size_t>((next * 0x9e3779b97f4a7c15ull) >> tableShift);
+                __builtin_prefetch(table + slot * Words);
+                items[count + j] = {next, static_cast<std::uint32_t>(slot), static_cast<std::uint32_t>(k)};
+            };
+            // A free mover has a place; the second is written whether or not it has one.
+            put(0);
+            put(1);
+            if (placed > 2) [[unlikely]] {
+                for (size_t j = 2; j < placed; ++j) put(j);
             }
-            items[count++] = {next, static_cast<std::uint32_t>(slot), static_cast<std::uint8_t>(mover),
-                              static_cast<std::uint8_t>(runStart), 0};
-        });
-        for (size_t i = runStart; i < count; ++i)
-            items[i].RunCount = static_cast<std::uint8_t>(count - runStart);
+            batch.RunStart[k] = static_cast<std::uint8_t>(count);
+            batch.RunCount[k] = static_cast<std::uint8_t>(placed);
+            count += placed;
+        }
         batch.Count = count;
         batch.TableMask = _tableMask;
     };
@@ -329,13 +433,40 @@ bool Solver::ListComponent(std::uint64_t start, size_t& edges) {
         const Pending* const pending = batch.Items;
         MakeRoom(_edgeNode, edges + count);
         std::uint32_t* const nodes = _edgeNode.data() + edges;
+        // The table's pointer and size live in registers, reloaded only after a key is added.
+        const std::uint64_t* table = _table.data();
+        size_t mask = _tableMask;
+        const std::uint64_t keyMask = _keyMask;
+        const int keyBits = _keyBits;
         for (size_t i = 0; i < count; ++i) {
             const Pending& p = pending[i];
-            // A table grown since the slots were worked out has moved every key.
-            const size_t slot = _tableMask == batch.TableMask ? p.Slot : SlotOf(p.Key);
-            const std::int64_t found = FindOrAddIn<Words>(
-                p.Key, slot, {static_cast<std::uint32_t>(head), p.Mover, 0, p.RunStart, p.RunCount});
-            nodes[i] = static_cast<std::uint32_t>(found < 0 ? ~found : found);
+            // A table grown since the slots were worked out (perhaps by this state's last move) has
+            // moved every key.
+            size_t slot = p.Slot;
+            if (mask != batch.TableMask) [[unlikely]]
+                slot = SlotOf(p.Key);
+            std::uint32_t node = 0;
+            for (;; slot = (slot + 1) & mask) {
+                const std::uint64_t word = table[slot * Words];
+                if (word == EMPTY_SLOT) {
+                    node = AddAt<Words>(p.Key, slot,
+                                        {static_cast<std::uint32_t>(head), static_cast<std::uint8_t>(p.Mover),
+                                         0, batch.RunStart[p.Mover], batch.RunCount[p.Mover]});
+                    table = _table.data();
+                    mask = _tableMask;
+                    break;
+                }
+                if constexpr (Words == 1) {
+                    if ((word & keyMask) == p.Key) {
+                        node = static_cast<std::uint32_t>(word >> keyBits);
+                        break;
+                    }
+                } else if (word == p.Key) {
+                    node = static_cast<std::uint32_t>(table[slot * 2 + 1]);
+                    break;
+                }
+            }
+            nodes[i] = node;
         }
         edges += count;
         if (_keys.size() > _maxStates) return false;
@@ -350,6 +481,7 @@ bool Solver::Explore(const Board& board, const BoardState& from, Component& out)
     out.MaxDistance = -1;
     out.Complete = false;
     if (!board.IsValidState(from) || !Prepare(board)) return false;
+    PrepareLines(board);
     // Neighbouring boards of a search have components of similar size: start the table at the last size.
     ResetTable(std::max<size_t>(4096, _keys.size()), true);
     const std::uint64_t start = Pack(from);
@@ -377,7 +509,22 @@ bool Solver::Explore(const Board& board, const BoardState& from, Component& out)
         distances[node] = distance;
         queue[tail++] = node;
     };
+    const Step* const steps = _steps.data();
+    // The queue says which nodes come next: their lists are fetched a few nodes ahead, the node's own
+    // first and what it points to once that is in.
+    constexpr size_t FAR = 8;
+    constexpr size_t NEAR = 4;
     for (size_t head = 0; head < tail; ++head) {
+        if (head + FAR < tail) {
+            const std::uint32_t later = queue[head + FAR];
+            __builtin_prefetch(edgeStart + later);
+            __builtin_prefetch(steps + later);
+        }
+        if (head + NEAR < tail) {
+            const std::uint32_t soon = queue[head + NEAR];
+            __builtin_prefetch(edgeNode + edgeStart[soon]);
+            __builtin_prefetch(edgeStart + steps[soon].Parent);
+        }
         const std::uint32_t node = queue[head];
         const auto distance = static_cast<std::int16_t>(distances[node] + 1);
         for (std::uint32_t e = edgeStart[node]; e < edgeStart[node + 1]; ++e) reach(edgeNode[e], distance);

@@ -86,7 +86,22 @@ private:
         std::uint64_t Masks[8] = {};  // cells covered at each position
     };
 
+    // Explore's listing only (PrepareLines), apart from the movers so that a small board's solve does
+    // not carry it: a mover's line of the occupancy as one byte, (((occupied >> Shift) & Mask) * Gather)
+    // >> Drop, cells past its reach counted as taken.
+    struct Line {
+        int Shift = 0;
+        int Drop = 0;
+        std::uint64_t Mask = 0;
+        std::uint64_t Gather = 0;
+        std::uint32_t Beyond = 0;
+        const std::uint32_t (*Places)[256] = nullptr;  // the place lists for its length, by place and line
+        std::uint64_t Around[8] = {};                  // at each position, the cells it would slide into
+    };
+
     bool Prepare(const Board& board);
+    // The movers' lines and place lists, which only Explore's listing reads.
+    void PrepareLines(const Board& board);
     std::uint64_t Pack(const BoardState& state) const;
     std::uint64_t Occupancy(std::uint64_t key) const;
     // `packed`: one word a slot where the key and index fit. Explore's large tables gain from the
@@ -102,12 +117,17 @@ private:
     // Whether the pet, not yet at the goal, has nothing between it and the goal cell.
     bool HasClearRun(std::uint64_t key, std::uint64_t occupied) const;
 
+    // The places the mover can slide to from `pos`, in ForEachNeighbour's order, packed three bits each
+    // with their count in the top byte.
+    static std::uint32_t PlacesOf(const Line& line, int pos, std::uint64_t occupied);
+
     template <typename Visit>
     void ForEachNeighbour(std::uint64_t key, size_t skip, Visit&& visit) const;
 
     size_t _maxStates;
     const std::atomic<bool>* _stop = nullptr;
     std::vector<Mover> _movers;
+    std::vector<Line> _lines;
     std::uint64_t _walls = 0;
     int _petMover = -1;
     int _petShift = 0;
@@ -165,6 +185,10 @@ private:
     // and perhaps fetched ahead) and returns ~index when new.
     template <int Words>
     std::int64_t FindOrAddIn(std::uint64_t key, size_t slot, const Step& step);
+    // Adds a key not in the table at the empty slot its probe ended on (unless the table must grow
+    // first); returns its node index.
+    template <int Words>
+    std::uint32_t AddAt(std::uint64_t key, size_t slot, const Step& step);
     // Solve's breadth-first search from the start node, to the first state with a clear run (Solve's
     // tables are two-word: see ResetTable).
     struct SearchEnd {
