@@ -62,7 +62,6 @@ struct PlaceLists {
 };
 constexpr PlaceLists PLACE_LISTS;
 constexpr size_t MAX_PLACES = 5;
-constexpr size_t WRITTEN_PLACES = 2;
 
 }  // namespace
 
