@@ -264,16 +264,16 @@ std::uint32_t Solver::AddAt(std::uint64_t key, size_t slot, const Step& step) {
     return index;
 }
 
-template <int Words>
-inline std::int64_t Solver::FindOrAddIn(std::uint64_t key, size_t slot, const Step& step) {
+template <int Words, typename MakeStep>
+inline std::int64_t Solver::FindOrAddIn(std::uint64_t key, size_t slot, MakeStep&& makeStep) {
     for (; !SlotEmpty<Words>(slot); slot = (slot + 1) & _tableMask) {
         if (SlotHolds<Words>(slot, key)) return SlotNode<Words>(slot);
     }
-    return ~static_cast<std::int64_t>(AddAt<Words>(key, slot, step));
+    return ~static_cast<std::int64_t>(AddAt<Words>(key, slot, makeStep()));
 }
 
 Solver::SearchEnd Solver::Search(std::uint64_t start) {
-    FindOrAddIn<2>(start, SlotOf(start), {});
+    FindOrAddIn<2>(start, SlotOf(start), [] { return Step{}; });
     // The search stops at the first state from which the pet can run straight into the goal: that
     // run is the last move, and the widest layer of the search, the one after it, is never built.
     std::int64_t lastRun = HasClearRun(start, Occupancy(start)) ? 0 : -1;
@@ -289,10 +289,10 @@ Solver::SearchEnd Solver::Search(std::uint64_t start) {
         ForEachNeighbour(
             _keys[head], skip, [&](std::uint64_t next, size_t mover, int delta, std::uint64_t occupied) {
                 if (lastRun >= 0 || full) return;
-                const std::int64_t found =
-                    FindOrAddIn<2>(next, SlotOf(next),
-                                   {static_cast<std::uint32_t>(head), static_cast<std::uint8_t>(mover),
-                                    static_cast<std::int8_t>(delta)});
+                const std::int64_t found = FindOrAddIn<2>(next, SlotOf(next), [&] {
+                    return Step{static_cast<std::uint32_t>(head), static_cast<std::uint8_t>(mover),
+                                static_cast<std::int8_t>(delta)};
+                });
                 if (found < 0 && HasClearRun(next, occupied)) lastRun = ~found;
                 if (_keys.size() >= _maxStates) full = true;
             });
@@ -348,7 +348,7 @@ Solution Solver::Solve(const Board& board, const BoardState& from) {
 
 template <int Words>
 bool Solver::ListComponent(std::uint64_t start, size_t& edges) {
-    FindOrAddIn<Words>(start, SlotOf(start), {});
+    FindOrAddIn<Words>(start, SlotOf(start), [] { return Step{}; });
     // Each state's neighbours are written down as they are looked up, so the distances below walk
     // plain arrays instead of making every move and looking it up again. The lists live in buffers
     // kept between calls and written through pointers: a push_back per edge costs more than its probe.
@@ -432,40 +432,16 @@ bool Solver::ListComponent(std::uint64_t start, size_t& edges) {
         const Pending* const pending = batch.Items;
         MakeRoom(_edgeNode, edges + count);
         std::uint32_t* const nodes = _edgeNode.data() + edges;
-        // The table's pointer and size live in registers, reloaded only after a key is added.
-        const std::uint64_t* table = _table.data();
-        size_t mask = _tableMask;
-        const std::uint64_t keyMask = _keyMask;
-        const int keyBits = _keyBits;
         for (size_t i = 0; i < count; ++i) {
             const Pending& p = pending[i];
             // A table grown since the slots were worked out (perhaps by this state's last move) has
             // moved every key.
-            size_t slot = p.Slot;
-            if (mask != batch.TableMask) [[unlikely]]
-                slot = SlotOf(p.Key);
-            std::uint32_t node = 0;
-            for (;; slot = (slot + 1) & mask) {
-                const std::uint64_t word = table[slot * Words];
-                if (word == EMPTY_SLOT) {
-                    node = AddAt<Words>(p.Key, slot,
-                                        {static_cast<std::uint32_t>(head), static_cast<std::uint8_t>(p.Mover),
-                                         0, batch.RunStart[p.Mover], batch.RunCount[p.Mover]});
-                    table = _table.data();
-                    mask = _tableMask;
-                    break;
-                }
-                if constexpr (Words == 1) {
-                    if ((word & keyMask) == p.Key) {
-                        node = static_cast<std::uint32_t>(word >> keyBits);
-                        break;
-                    }
-                } else if (word == p.Key) {
-                    node = static_cast<std::uint32_t>(table[slot * 2 + 1]);
-                    break;
-                }
-            }
-            nodes[i] = node;
+            const size_t slot = _tableMask == batch.TableMask ? p.Slot : SlotOf(p.Key);
+            const std::int64_t found = FindOrAddIn<Words>(p.Key, slot, [&] {
+                return Step{static_cast<std::uint32_t>(head), static_cast<std::uint8_t>(p.Mover), 0,
+                            batch.RunStart[p.Mover], batch.RunCount[p.Mover]};
+            });
+            nodes[i] = static_cast<std::uint32_t>(found < 0 ? ~found : found);
         }
         edges += count;
         if (_keys.size() > _maxStates) return false;

@@ -181,10 +181,10 @@ private:
             _table[slot * 2 + 1] = node;
         }
     }
-    // Index of the node holding `key`, or adds it (reached by `step`, its home slot already worked out
-    // and perhaps fetched ahead) and returns ~index when new.
-    template <int Words>
-    std::int64_t FindOrAddIn(std::uint64_t key, size_t slot, const Step& step);
+    // Index of the node holding `key`, or adds it (reached by the step `makeStep` makes, only called
+    // then; its home slot already worked out and perhaps fetched ahead) and returns ~index when new.
+    template <int Words, typename MakeStep>
+    std::int64_t FindOrAddIn(std::uint64_t key, size_t slot, MakeStep&& makeStep);
     // Adds a key not in the table at the empty slot its probe ended on (unless the table must grow
     // first); returns its node index.
     template <int Words>
