@@ -249,8 +249,11 @@ void Solver::Grow() {
     }
 }
 
-template <int Words>
-std::uint32_t Solver::AddAt(std::uint64_t key, size_t slot, const Step& step) {
+template <int Words, typename MakeStep>
+inline std::int64_t Solver::FindOrAddIn(std::uint64_t key, size_t slot, MakeStep&& makeStep) {
+    for (; !SlotEmpty<Words>(slot); slot = (slot + 1) & _tableMask) {
+        if (SlotHolds<Words>(slot, key)) return SlotNode<Words>(slot);
+    }
     // Only a new key can make the table too full, so only a new key pays for the check.
     if (NeedsGrowth()) {
         Grow();
@@ -260,16 +263,8 @@ std::uint32_t Solver::AddAt(std::uint64_t key, size_t slot, const Step& step) {
     const auto index = static_cast<std::uint32_t>(_keys.size());
     SetSlot<Words>(slot, key, index);
     _keys.push_back(key);
-    _steps.push_back(step);
-    return index;
-}
-
-template <int Words, typename MakeStep>
-inline std::int64_t Solver::FindOrAddIn(std::uint64_t key, size_t slot, MakeStep&& makeStep) {
-    for (; !SlotEmpty<Words>(slot); slot = (slot + 1) & _tableMask) {
-        if (SlotHolds<Words>(slot, key)) return SlotNode<Words>(slot);
-    }
-    return ~static_cast<std::int64_t>(AddAt<Words>(key, slot, makeStep()));
+    _steps.push_back(makeStep());
+    return ~static_cast<std::int64_t>(index);
 }
 
 Solver::SearchEnd Solver::Search(std::uint64_t start) {

@@ -185,10 +185,6 @@ private:
     // then; its home slot already worked out and perhaps fetched ahead) and returns ~index when new.
     template <int Words, typename MakeStep>
     std::int64_t FindOrAddIn(std::uint64_t key, size_t slot, MakeStep&& makeStep);
-    // Adds a key not in the table at the empty slot its probe ended on (unless the table must grow
-    // first); returns its node index.
-    template <int Words>
-    std::uint32_t AddAt(std::uint64_t key, size_t slot, const Step& step);
     // Solve's breadth-first search from the start node, to the first state with a clear run (Solve's
     // tables are two-word: see ResetTable).
     struct SearchEnd {
