@@ -329,7 +329,8 @@ TEST(Solver, ListsEveryKindOfBoardInTheOrderItsWalkMeetsIt) {
     // by cell. Both must meet a component in one order, or the board the generator takes from a
     // component it knows is not the one its exploration takes. Every sixteenth level: short and long
     // pieces either way, the pet beside the goal, walls, the bosses' narrow components and the loop's
-    // crowded ones, one solver for all (its table and buffers carried from board to board).
+    // crowded ones, one exploring and one walking solver for all (tables and buffers carried from board
+    // to board).
     game::Solver explorer;
     game::Solver walker;
     game::Component component;
