@@ -152,7 +152,7 @@ nlohmann::json GameApp::State() const {
             eng::Vec3 p = o->Position();
             // Where a finger would press it: the top of the block, in screen pixels.
             json screen = nullptr;
-            if (eng::Camera* camera = world.MainCamera()) {
+            if (eng::Camera* camera = world.CameraShowing(*o)) {
                 eng::Vec3 s = camera->WorldToScreenPoint(p + eng::Vec3(0, 0.6f, 0));
                 screen = {s.x, s.y};
             }

@@ -41,7 +41,19 @@ void PointerDriver::Release() {
 }
 
 eng::Vec2 PointerDriver::ScreenOf(eng::Vec3 world) const {
+    std::vector<eng::Camera*> cameras = _world.DrawingCameras();
+    for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
+        eng::Vec3 s = (*it)->WorldToScreenPoint(world);
+        if (s.z > 0.0f && (*it)->PixelRect().Contains({s.x, s.y})) return {s.x, s.y};
+    }
     eng::Camera* camera = _world.MainCamera();
+    if (!camera) return {0, 0};
+    eng::Vec3 s = camera->WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+eng::Vec2 PointerDriver::ScreenOf(const eng::Object& object, eng::Vec3 world) const {
+    eng::Camera* camera = _world.CameraShowing(object);
     if (!camera) return {0, 0};
     eng::Vec3 s = camera->WorldToScreenPoint(world);
     return {s.x, s.y};
@@ -56,7 +68,8 @@ eng::Object* PointerDriver::Entry(int index) const {
 
 eng::Vec2 PointerDriver::PressPoint(eng::Object& object) const {
     // On the top of the block, where a finger would touch it: its middle, or else the first spot
-    // (along it, then across) that no pet's head in front hides.
+    // (along it, then across) that no pet's head in front hides; a pet seen from beside hides much
+    // of a block behind it, so the spots reach to the block's ends and edges.
     auto* block = object.GetComponent<Block>();
     bool alongZ = block && block->SlidesAlongZ();
     float half = block ? std::max(0.0f, block->Width * 0.5f - 0.2f) : 0.0f;
@@ -64,37 +77,34 @@ eng::Vec2 PointerDriver::PressPoint(eng::Object& object) const {
     eng::Vec3 across = alongZ ? eng::Vec3(1, 0, 0) : eng::Vec3(0, 0, 1);
     eng::Vec3 top = object.Position() + eng::Vec3(0, 0.6f, 0);
     eng::Physics* physics = _world.FindSystem<eng::Physics>();
-    if (!physics) return ScreenOf(top);
-    for (float side : {0.0f, -0.3f, 0.3f})
-        for (float t : {0.0f, 1.0f, -1.0f, 0.5f, -0.5f}) {
-            eng::Vec2 at = ScreenOf(top + along * (half * t) + across * side);
+    if (!physics) return ScreenOf(object, top);
+    for (float side : {0.0f, -0.3f, 0.3f, -0.42f, 0.42f})
+        for (float t : {0.0f, 1.0f, -1.0f, 0.5f, -0.5f, 0.75f, -0.75f, 0.25f, -0.25f, 1.2f, -1.2f}) {
+            eng::Vec2 at = ScreenOf(object, top + along * (half * t) + across * side);
             if (physics->Pick(at) == &object) return at;
         }
-    return ScreenOf(top);
+    return ScreenOf(object, top);
 }
 
 bool PointerDriver::Drag(int index, float delta) {
     eng::Object* object = Entry(index);
-    eng::Camera* camera = _world.MainCamera();
+    eng::Camera* camera = object ? _world.CameraAt(PressPoint(*object)) : nullptr;
     if (!object || !camera) return false;
     auto* block = object->GetComponent<Block>();
     bool alongZ = block && block->SlidesAlongZ();
     eng::Vec2 start = PressPoint(*object);
+    // The block follows the point the finger holds, in that point's plane: moving the finger's point
+    // along the axis there moves the block as far.
+    eng::Vec3 held;
+    float height = _world.System<eng::Physics>().PressHeight(start, *object);
+    if (!camera->ScreenToPlaneAtHeight(start, height, held)) return false;
     Press(start);
-
-    // The block follows the pointer's world point at the drag depth. That point moves linearly with
-    // the screen position, so two probes give the screen step for one world unit along the axis.
-    const float depth = Block::POINTER_DEPTH;
-    auto axisAt = [&](eng::Vec2 s) {
-        eng::Vec3 p = camera->ScreenToWorldPoint(s, depth);
-        return alongZ ? p.z : p.x;
-    };
-    float gx = axisAt(start + eng::Vec2(1, 0)) - axisAt(start);
-    float gy = axisAt(start + eng::Vec2(0, 1)) - axisAt(start);
-    float g2 = gx * gx + gy * gy;
     float travel = delta == 0.0f ? 0.0f : delta - std::copysign(SHORTFALL, delta);
-    eng::Vec2 step = g2 > 0 ? eng::Vec2(gx, gy) * (travel / g2) : eng::Vec2(0, 0);
-    for (int i = 1; i <= DRAG_STEPS; ++i) Move(start + step * (static_cast<float>(i) / DRAG_STEPS));
+    eng::Vec3 axis = alongZ ? eng::Vec3(0, 0, 1) : eng::Vec3(1, 0, 0);
+    for (int i = 1; i <= DRAG_STEPS; ++i) {
+        eng::Vec3 s = camera->WorldToScreenPoint(held + axis * (travel * static_cast<float>(i) / DRAG_STEPS));
+        Move({s.x, s.y});
+    }
     Release();
     WaitSettled(index);
     return true;

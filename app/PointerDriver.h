@@ -29,10 +29,14 @@ public:
     void Move(eng::Vec2 screen);
     void Release();
 
-    // Where a world point shows on the screen (through the main camera).
+    // Where a world point shows on the screen: through the view on top that has it inside its own
+    // rectangle (with the boards stacked, each board's view).
     eng::Vec2 ScreenOf(eng::Vec3 world) const;
+    // Where a point of a board object shows, through the view that draws that object.
+    eng::Vec2 ScreenOf(const eng::Object& object, eng::Vec3 world) const;
     // Drags board object `index` (its place in the level's entries) `delta` world units along its axis
-    // and waits until it has settled. False when there is no such object.
+    // and waits until it has settled: the finger moves the pressed point of the block that far along
+    // the block's axis, in its plane. False when there is no such object.
     bool Drag(int index, float delta);
     bool Tap(int index);
     // Presses and releases over the centre of the named object's widget, wherever it is. False when it

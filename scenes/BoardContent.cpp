@@ -30,6 +30,9 @@ constexpr float PET_SCALE = 1.45f;
 constexpr float BODY_BOTTOM = -0.3f, BODY_TOP = 0.7f;  // holds the cast's start point strictly inside
 constexpr float ACROSS = 1.0f;
 constexpr float GOAL_PAD_LIFT = 0.03f;
+// The tray's surface under the pieces (its slab is 0.24 thick, centred 0.1 below the pieces' base):
+// the pieces' shadows lie on it, not inside it, where only a wide view's depth offset would show them.
+constexpr float TRAY_TOP = -0.1f + 0.12f;
 constexpr float PET_REACH_TOP = 2.8f;    // the tip of a party hat above the block's base
 constexpr float PET_REACH_WIDTH = 1.1f;  // the head with its ears
 constexpr float PET_REACH_DEPTH = 0.9f;  // bodies fill their
@@ -56,27 +59,27 @@ eng::MeshRenderer* AddLook(eng::Object& o, eng::MeshShape shape, eng::Vec3 size,
 }
 
 eng::Template PieceTemplate(const char* name, Block::BlockType type, int length, eng::Color color) {
-    return {name, [=](eng::Object& o) {
-                bool alongZ = type == Block::BlockType::V;
-                float len = static_cast<float>(length);
-                eng::Vec3 size = alongZ ? eng::Vec3(ACROSS, 0, len) : eng::Vec3(len, 0, ACROSS);
-                AddBody(o, size, LAYER_BLOCK);
-                auto* block = o.AddComponent<Block>();
-                block->Type = type;
-                block->Width = len;
-                block->Mask = PIECE_MASK;
-                eng::Vec3 look = alongZ ? eng::Vec3(0.9f, BLOCK_HEIGHT, len - 0.1f)
-                                        : eng::Vec3(len - 0.1f, BLOCK_HEIGHT, 0.9f);
-                AddLook(o, eng::MeshShape::RoundedBox, look, color, BLOCK_HEIGHT * 0.5f);
-                // A lighter top inlay, so pieces read as chunky toys.
-                eng::Object* top = o.CreateChild("Top");
-                eng::Vec3 inlay =
-                    look * eng::Vec3(1, 0, 1) - eng::Vec3(0.22f, 0, 0.22f) + eng::Vec3(0, 0.05f, 0);
-                auto* mesh =
-                    AddLook(*top, eng::MeshShape::RoundedBox, inlay,
-                            eng::Color::Lerp(color, eng::Color::White(), 0.28f), BLOCK_HEIGHT + 0.005f, 0.1f);
-                mesh->CastShadow = false;
-            }};
+    return {
+        name, [=](eng::Object& o) {
+            bool alongZ = type == Block::BlockType::V;
+            float len = static_cast<float>(length);
+            eng::Vec3 size = alongZ ? eng::Vec3(ACROSS, 0, len) : eng::Vec3(len, 0, ACROSS);
+            AddBody(o, size, LAYER_BLOCK);
+            auto* block = o.AddComponent<Block>();
+            block->Type = type;
+            block->Width = len;
+            block->Mask = PIECE_MASK;
+            eng::Vec3 look = alongZ ? eng::Vec3(0.9f, BLOCK_HEIGHT, len - 0.1f)
+                                    : eng::Vec3(len - 0.1f, BLOCK_HEIGHT, 0.9f);
+            AddLook(o, eng::MeshShape::RoundedBox, look, color, BLOCK_HEIGHT * 0.5f)->ShadowFloorY = TRAY_TOP;
+            // A lighter top inlay, so pieces read as chunky toys.
+            eng::Object* top = o.CreateChild("Top");
+            eng::Vec3 inlay = look * eng::Vec3(1, 0, 1) - eng::Vec3(0.22f, 0, 0.22f) + eng::Vec3(0, 0.05f, 0);
+            auto* mesh =
+                AddLook(*top, eng::MeshShape::RoundedBox, inlay,
+                        eng::Color::Lerp(color, eng::Color::White(), 0.28f), BLOCK_HEIGHT + 0.005f, 0.1f);
+            mesh->CastShadow = false;
+        }};
 }
 
 eng::Template PetTemplate(const char* name, Block::BlockType type, Player::PlayerType side) {
@@ -87,7 +90,8 @@ eng::Template PetTemplate(const char* name, Block::BlockType type, Player::Playe
                 block->Width = PET_LENGTH;
                 block->Mask = BLOCK_MASK;
                 AddLook(o, eng::MeshShape::RoundedBox, {1.9f, BLOCK_HEIGHT, 0.9f}, BoardPalette::PetBlock(),
-                        BLOCK_HEIGHT * 0.5f);
+                        BLOCK_HEIGHT * 0.5f)
+                    ->ShadowFloorY = TRAY_TOP;
                 // A press on the pet's head, ears or hat picks its block.
                 auto* reach = o.AddComponent<eng::PickExtent>();
                 reach->Center = eng::Vec3(0, (BODY_TOP + PET_REACH_TOP) * 0.5f, 0);
@@ -152,7 +156,8 @@ void SetBlockTemplates(GameController& c) {
                     block->Type = Block::BlockType::O;
                     block->Width = 1.0f;
                     AddLook(o, eng::MeshShape::RoundedBox, {0.86f, 0.72f, 0.86f}, BoardPalette::Obstacle(),
-                            0.36f, 0.28f);
+                            0.36f, 0.28f)
+                        ->ShadowFloorY = TRAY_TOP;
                     eng::Object* cap = o.CreateChild("Cap");
                     AddLook(*cap, eng::MeshShape::Sphere, {0.5f, 0.22f, 0.5f},
                             eng::Color::Lerp(BoardPalette::Obstacle(), eng::Color::White(), 0.3f), 0.74f)
@@ -230,7 +235,7 @@ eng::Object* BuildMainCamera(eng::World& world) {
     eng::Object* object = world.CreateObject("Main Camera");
     object->Tag = "MainCamera";
     // Board content spans x 3..22.5 (the right pet lands beyond its board's exit) and z -1..6 in
-    // world units; its centre sits at the drag depth (20), so a block moves as far as the finger does.
+    // world units; the camera looks at its centre from 20 units away.
     const eng::Vec3 centre(12.75f, 0.0f, 2.5f);
     const float pitch = glm::radians(62.0f);
     const float distance = 20.0f;
@@ -240,6 +245,15 @@ eng::Object* BuildMainCamera(eng::World& world) {
     camera->LookAt(centre);
     object->AddComponent<FitCameraToBoards>()->Depth = distance;
     return object;
+}
+
+eng::Camera* BuildLowerCamera(eng::World& world) {
+    eng::Object* object = world.CreateObject("Lower Camera");
+    auto* camera = object->AddComponent<eng::Camera>();
+    camera->Main = false;
+    camera->Order = 1;
+    camera->SetEnabled(false);
+    return camera;
 }
 
 }  // namespace game

@@ -4,6 +4,10 @@
 
 #include "engine/core/World.h"
 
+namespace eng {
+class Camera;
+}
+
 namespace game {
 
 class GameController;
@@ -25,5 +29,7 @@ void BuildBoardFrame(eng::Object& root, bool rightBoard);
 // The main camera, framing both boards at the drag depth (between the bars of a layout root, once
 // the scene gives it one).
 eng::Object* BuildMainCamera(eng::World& world);
+// The second view of the boards, off until an upright screen stacks them.
+eng::Camera* BuildLowerCamera(eng::World& world);
 
 }  // namespace game

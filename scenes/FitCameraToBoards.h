@@ -1,96 +1,83 @@
 #pragma once
-// Frames both boards, with their walls and the pets' landing spots, in the space between the HUD and
-// the play buttons: centred on both axes and as large as it fits, whatever the window's shape. The
-// viewing angle and the distance to the boards' centre (the drag depth) never change; the camera
-// only slides across its own plane and narrows or widens its view.
-
-#include <algorithm>
-#include <cmath>
+// Frames the boards in the space between the HUD and the play buttons, as large as they fit: side
+// by side through the main camera on a wide screen, one above the other on an upright one (the left
+// board through the main camera in the upper half, the right board through a second camera whose
+// view is the screen below the middle), whichever gives the bigger cell. Each board is centred on its
+// own outline; a pet's landing spot may lie past the outline as long as it stays on the screen. The
+// viewing angle and the distance to what is framed never change: a camera only slides across its own
+// plane and narrows or widens its view.
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/ui/UIRoot.h"
-#include "scenes/ScreenLayout.h"
 
 namespace game {
 
 class FitCameraToBoards : public eng::Component {
 public:
-    // World box that must be seen whole: both boards' walls, the goals and the landing spots, up to
-    // the blocks' tops (the pets may stand into the bars, as they do at the edges of a toy box).
-    eng::Vec3 BoundsMin{3.0f, 0.0f, -1.0f};
-    eng::Vec3 BoundsMax{22.5f, 0.6f, 6.0f};
-    // Distance along the view to the boards' centre: the drag depth.
+    // A cell must grow by this much before the layout turns, so a resize near the turn never flickers.
+    static constexpr float SWITCH_GAIN = 1.06f;
+
+    // Distance along the view to what is framed.
     float Depth = 20.0f;
     // The layout root whose bars the boards are framed between; the whole screen without one.
     eng::Object* Root = nullptr;
     // Layout units under the top band that the boards keep out of (a notice's banner); they move or
     // shrink only when they would reach into it.
     float ReserveTop = 0.0f;
+    // The two boards' roots, each hidden from the other's view while they are stacked.
+    eng::Object* LeftBoard = nullptr;
+    eng::Object* RightBoard = nullptr;
+    // The view of the lower board while stacked; off otherwise.
+    eng::Camera* Second = nullptr;
+    // While this is shown (the pets screen, whose wall hides the boards) the main camera's view is the
+    // only one.
+    eng::Object* SoleView = nullptr;
 
     void Awake() override { Fit(); }
     void LateUpdate() override { Fit(); }
 
-    // The target rectangle in screen pixels.
-    eng::Rect Area(float reserveTop = 0.0f) const {
-        const eng::UIRoot* root = Root ? Root->GetComponent<eng::UIRoot>() : nullptr;
-        if (root) return layout::BoardAreaPixels(*root, reserveTop);
-        eng::Vec2 s = GetWorld().ScreenSize();
-        return {0.0f, 0.0f, s.x, s.y};
-    }
+    void Fit();
+    bool Stacked() const { return _stacked; }
+    // The layout units kept for a notice in the last fit (0 when the boards needed none).
+    float Reserved() const { return _reserved; }
+    // The target rectangle of the boards in screen pixels.
+    eng::Rect Area(float reserveTop = 0.0f) const;
+    // Pixels from one cell's centre to the next along the exit row, on the smaller board as framed now.
+    float CellPixels() const;
 
-    void Fit() {
-        auto* camera = GetObject().GetComponent<eng::Camera>();
-        eng::Vec2 screen = GetWorld().ScreenSize();
-        if (!camera || screen.x <= 0.0f || screen.y <= 0.0f) return;
-        FitInto(*camera, Area());
-        if (ReserveTop <= 0.0f || !Root) return;
-        eng::Rect kept = Area(ReserveTop);
-        eng::Vec2 lo, hi;
-        OnScreen(*camera, lo, hi);
-        if (lo.y < kept.y) FitInto(*camera, kept);
-    }
+    // What a view frames: a board's outline (walls, goal and stopper) and the landing spots past it.
+    struct Framing {
+        eng::Vec3 OutlineMin, OutlineMax;
+        eng::Vec3 LandingMin, LandingMax;
+    };
+    static Framing BothBoards();
+    static Framing LeftOnly();
+    static Framing RightOnly();
 
 private:
-    // The bounds' box on the screen, in pixels.
-    void OnScreen(const eng::Camera& camera, eng::Vec2& lo, eng::Vec2& hi) const {
-        lo = {INFINITY, INFINITY};
-        hi = {-INFINITY, -INFINITY};
-        for (int i = 0; i < 8; ++i) {
-            eng::Vec3 p{(i & 1) ? BoundsMax.x : BoundsMin.x, (i & 2) ? BoundsMax.y : BoundsMin.y,
-                        (i & 4) ? BoundsMax.z : BoundsMin.z};
-            eng::Vec3 s = camera.WorldToScreenPoint(p);
-            lo = glm::min(lo, eng::Vec2(s.x, s.y));
-            hi = glm::max(hi, eng::Vec2(s.x, s.y));
-        }
-    }
+    struct Pose {
+        eng::Vec3 Position;
+        float FieldOfView;
+        eng::Rect Viewport;  // pixels; the whole screen in the main camera's case
+    };
+    Pose FitInto(Pose pose, const eng::Rect& target, const Framing& framing) const;
+    eng::Vec3 ScreenOf(const Pose& pose, eng::Vec3 world) const;
+    float CellPixelsOf(const Pose& pose, bool rightBoard) const;
+    // The boards' rectangles and their views in both layouts, without touching the cameras.
+    void Plan(float reserveTop, Pose& side, Pose& upper, Pose& lower, float& lowerTop) const;
+    eng::Rect Screen() const;
+    // The rectangle a landing spot must stay in: the safe area, inside the board margin.
+    eng::Rect Visible() const;
+    void Apply(eng::Camera& camera, const Pose& pose, bool wholeScreen);
 
-    void FitInto(eng::Camera& cameraRef, const eng::Rect& target) {
-        eng::Camera* camera = &cameraRef;
-        eng::Vec2 screen = GetWorld().ScreenSize();
-        eng::Quat rotation = GetObject().Rotation();
-        eng::Vec3 right = rotation * eng::Vec3(1, 0, 0), up = rotation * eng::Vec3(0, 1, 0);
-        const float depth = Depth;
-        // Perspective is mild at this distance: a few rounds of scale-and-shift settle it.
-        for (int round = 0; round < 6; ++round) {
-            eng::Vec2 lo, hi;
-            OnScreen(*camera, lo, hi);
-            float grow = std::max((hi.x - lo.x) / target.width, (hi.y - lo.y) / target.height);
-            if (!(grow > 0.0f) || !std::isfinite(grow)) return;
-            float tanHalf = std::tan(glm::radians(camera->FieldOfView) * 0.5f) * grow;
-            camera->FieldOfView = std::clamp(glm::degrees(2.0f * std::atan(tanHalf)), 5.0f, 120.0f);
-            tanHalf = std::tan(glm::radians(camera->FieldOfView) * 0.5f);
-            // The view scales about the screen's centre; then slide to put the boards' centre on the
-            // target's.
-            eng::Vec2 centre = screen * 0.5f;
-            eng::Vec2 boards = centre + ((lo + hi) * 0.5f - centre) / grow;
-            eng::Vec2 want{target.x + target.width * 0.5f, target.y + target.height * 0.5f};
-            float perPixel = 2.0f * tanHalf * depth / screen.y;
-            eng::Vec2 d = (want - boards) * perPixel;
-            GetObject().SetPosition(GetObject().Position() - right * d.x + up * d.y);
-        }
-    }
+    bool _placed = false;
+    bool _decided = false;
+    bool _stacked = false;
+    float _reserved = 0.0f;
+    // The main camera's place and view as built, where every fit starts from.
+    eng::Vec3 _home{0.0f};
+    float _homeFieldOfView = 40.0f;
 };
 
 }  // namespace game

@@ -481,8 +481,13 @@ void BuildGameScene(eng::World& world) {
     uiObject->SetLocalPosition(UI_ORIGIN);
     uiObject->SetLocalScale(Vec3(UI_WORLD_SCALE));
     uiObject->AddComponent<eng::UIRoot>();
-    // The boards are framed between the HUD and the play buttons of this root.
-    camera->GetComponent<FitCameraToBoards>()->Root = uiObject;
+    // The boards are framed between the HUD and the play buttons of this root; on an upright screen
+    // a second view shows the right board under the left one.
+    auto* fit = camera->GetComponent<FitCameraToBoards>();
+    fit->Root = uiObject;
+    fit->LeftBoard = root;
+    fit->RightBoard = rootR;
+    fit->Second = BuildLowerCamera(world);
     eng::Object* uiControllerObject = world.CreateObject("UIController");
     uiControllerObject->SetActive(false);
     auto* ui = uiControllerObject->AddComponent<UIController>();
@@ -494,6 +499,8 @@ void BuildGameScene(eng::World& world) {
     BuildParContent(world, *uiObject, *ui);
     BuildDailyReward(*uiObject, *ui, *coinIcon);
     BuildSkinScreen(world, *uiObject, *camera, *ui);
+    // The pets are shown against a wall across the main camera's whole view.
+    fit->SoleView = camera->FindChild("SkinBackdrop");
     BuildEffects(world, *ui);
     BuildPluginOverlay(world, *uiObject);
     BuildDialogOverlay(world, *uiObject);

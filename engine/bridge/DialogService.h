@@ -30,6 +30,9 @@ public:
     // Returns at once; the callback runs later on the main thread, once, with the button pressed. A dialog
     // closed without a button counts as neutral.
     virtual void Show(const AlertDialog& dialog, ResultCallback onResult) = 0;
+    // The back key while a dialog shows: closes the one on top without a button, as a phone's alert
+    // does. False when none is open (or the platform's dialog takes the key itself).
+    virtual bool Dismiss() { return false; }
 };
 
 }  // namespace eng

@@ -26,6 +26,8 @@ public:
     // Any thread. Closes the dialog on top; its callback runs on the main thread at the start of the next
     // frame. False when no dialog is open.
     bool Answer(DialogResult result);
+    // A neutral answer to the dialog on top.
+    bool Dismiss() override { return Answer(DialogResult::Neutral); }
 
 private:
     struct OpenDialog {

@@ -15,7 +15,12 @@ namespace eng {
 // use.
 class PlatformServices : public WorldSystem {
 public:
-    explicit PlatformServices(World& world) : _world(world) {}
+    // The open dialog takes the back key: it closes and the game never sees the press.
+    explicit PlatformServices(World& world) : _world(world) {
+        _world.SetKeyTaker(
+            [this](KeyCode key) { return key == KeyCode::Escape && _dialogs && _dialogs->Dismiss(); });
+    }
+    ~PlatformServices() override { _world.SetKeyTaker(nullptr); }
 
     static PlatformServices& Of(World& world) { return world.System<PlatformServices>(); }
 

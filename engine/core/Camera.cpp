@@ -15,9 +15,21 @@ void Camera::LookAt(Vec3 target, Vec3 up) {
     GetObject().SetLocalRotation(glm::quat_cast(glm::inverse(Mat4(glm::mat3(view)))));
 }
 
-float Camera::Aspect() const {
+Rect Camera::PixelRect() const {
+    if (Viewport.width > 0.0f && Viewport.height > 0.0f) return Viewport;
     Vec2 size = GetWorld().ScreenSize();
-    return size.y > 0 ? size.x / size.y : 1.0f;
+    return {0.0f, 0.0f, size.x, size.y};
+}
+
+float Camera::Aspect() const {
+    Rect r = PixelRect();
+    return r.height > 0 ? r.width / r.height : 1.0f;
+}
+
+bool Camera::Shows(const Object& object) const {
+    for (const Object* o = &object; o; o = o->Parent())
+        if (o == Hidden) return false;
+    return true;
 }
 
 Mat4 Camera::ViewMatrix() const {
@@ -30,9 +42,9 @@ Mat4 Camera::ProjectionMatrix() const {
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec2 screen, float depth) const {
-    Vec2 size = GetWorld().ScreenSize();
-    float ndcX = 2.0f * screen.x / size.x - 1.0f;
-    float ndcY = 1.0f - 2.0f * screen.y / size.y;
+    Rect r = PixelRect();
+    float ndcX = r.width > 0 ? 2.0f * (screen.x - r.x) / r.width - 1.0f : 0.0f;
+    float ndcY = r.height > 0 ? 1.0f - 2.0f * (screen.y - r.y) / r.height : 0.0f;
     float halfHeight = std::tan(glm::radians(FieldOfView) * 0.5f) * depth;
     Vec3 view(ndcX * halfHeight * Aspect(), ndcY * halfHeight, -depth);
     Mat4 pose = glm::translate(Mat4(1.0f), GetObject().Position()) * glm::mat4_cast(GetObject().Rotation());
@@ -40,18 +52,34 @@ Vec3 Camera::ScreenToWorldPoint(Vec2 screen, float depth) const {
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-    Vec2 size = GetWorld().ScreenSize();
-    Vec3 view = Vec3(ViewMatrix() * Vec4(world, 1.0f));
+    return Project(GetObject().Position(), GetObject().Rotation(), FieldOfView, PixelRect(), world);
+}
+
+Vec3 Camera::Project(Vec3 position, Quat rotation, float fieldOfView, Rect viewport, Vec3 world) {
+    Mat4 pose = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation);
+    Vec3 view = Vec3(glm::inverse(pose) * Vec4(world, 1.0f));
     float depth = -view.z;
-    float halfHeight = std::tan(glm::radians(FieldOfView) * 0.5f) * depth;
-    float ndcX = view.x / (halfHeight * Aspect());
+    float halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f) * depth;
+    float aspect = viewport.height > 0 ? viewport.width / viewport.height : 1.0f;
+    float ndcX = view.x / (halfHeight * aspect);
     float ndcY = view.y / halfHeight;
-    return Vec3((ndcX + 1.0f) * 0.5f * size.x, (1.0f - ndcY) * 0.5f * size.y, depth);
+    return Vec3(viewport.x + (ndcX + 1.0f) * 0.5f * viewport.width,
+                viewport.y + (1.0f - ndcY) * 0.5f * viewport.height, depth);
 }
 
 void Camera::ScreenPointToRay(Vec2 screen, Vec3& origin, Vec3& direction) const {
     origin = GetObject().Position();
     direction = glm::normalize(ScreenToWorldPoint(screen, 1.0f) - origin);
+}
+
+bool Camera::ScreenToPlaneAtHeight(Vec2 screen, float y, Vec3& point) const {
+    Vec3 origin, direction;
+    ScreenPointToRay(screen, origin, direction);
+    if (std::fabs(direction.y) < 1e-6f) return false;
+    float t = (y - origin.y) / direction.y;
+    if (!(t > 0.0f)) return false;
+    point = origin + direction * t;
+    return true;
 }
 
 }  // namespace eng

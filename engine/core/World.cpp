@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -77,6 +78,29 @@ Camera* World::MainCamera() const {
     return first;
 }
 
+std::vector<Camera*> World::DrawingCameras() const {
+    std::vector<Camera*> cameras;
+    for (Camera* camera : FindObjectsOfType<Camera>())
+        if (camera->IsActiveAndEnabled()) cameras.push_back(camera);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->Order < b->Order; });
+    return cameras;
+}
+
+Camera* World::CameraAt(Vec2 screen) const {
+    std::vector<Camera*> cameras = DrawingCameras();
+    for (auto it = cameras.rbegin(); it != cameras.rend(); ++it)
+        if ((*it)->PixelRect().Contains(screen)) return *it;
+    return MainCamera();
+}
+
+Camera* World::CameraShowing(const Object& object) const {
+    std::vector<Camera*> cameras = DrawingCameras();
+    for (auto it = cameras.rbegin(); it != cameras.rend(); ++it)
+        if ((*it)->Shows(object)) return *it;
+    return MainCamera();
+}
+
 template <class F>
 void World::ForEachRunning(F&& fn) {
     std::vector<Component*> running;
@@ -119,7 +143,8 @@ void World::RunPostedTasksAndPlatformEvents() {
     auto pauses = std::exchange(_queuedPauses, {});
     for (bool paused : pauses) SendPause(paused);
     _keysDown.clear();
-    for (KeyCode key : std::exchange(_queuedKeys, {})) _keysDown.insert(key);
+    for (KeyCode key : std::exchange(_queuedKeys, {}))
+        if (!_keyTaker || !_keyTaker(key)) _keysDown.insert(key);
 }
 
 void World::StartAndUpdate() {

@@ -124,6 +124,9 @@ public:
     void QueuePointerMove(Vec2 screen) { _pointer.QueueMove(screen); }
     void QueuePointerUp(Vec2 screen) { _pointer.QueueUp(screen); }
     void QueueKeyDown(KeyCode key) { _queuedKeys.push_back(key); }
+    // Offered each key before the frame sees it; returning true takes it (a dialog takes the back key,
+    // as a phone's alert does). One at a time; null to remove.
+    void SetKeyTaker(std::function<bool(KeyCode)> taker) { _keyTaker = std::move(taker); }
     void QueuePause(bool paused) { _queuedPauses.push_back(paused); }
     // Tells every running component now that the application goes to (true) or comes back from
     // (false) the background: the path of every queued pause, and of the last one a quit sends.
@@ -142,6 +145,12 @@ public:
     Object* PointerTarget() const { return _pointer.Target(_objects); }
 
     Camera* MainCamera() const;
+    // The cameras that draw, in drawing order (their Order, then creation).
+    std::vector<Camera*> DrawingCameras() const;
+    // The camera on top at a screen point: the one a press there looks through.
+    Camera* CameraAt(Vec2 screen) const;
+    // The camera on top that draws this object (the main camera when none does).
+    Camera* CameraShowing(const Object& object) const;
 
     // Timers bound to an owner object: they die with it.
     void Invoke(Object* owner, double delay, std::function<void()> fn) {
@@ -214,6 +223,7 @@ private:
     std::mutex _postMutex;
     std::vector<std::function<void()>> _posted;
     std::vector<KeyCode> _queuedKeys;
+    std::function<bool(KeyCode)> _keyTaker;
     std::vector<bool> _queuedPauses;
     bool _inBackground = false;
     std::set<KeyCode> _keysDown;

@@ -156,7 +156,8 @@ bool ExtentBounds(const BoxBody& body, Bounds& out) {
 }  // namespace
 
 Object* Physics::Pick(Vec2 screen) {
-    Camera* camera = _world.MainCamera();
+    // Through the view the press lands in; what that view does not draw cannot be pressed there.
+    Camera* camera = _world.CameraAt(screen);
     if (!camera) return nullptr;
     Vec3 origin, dir;
     camera->ScreenPointToRay(screen, origin, dir);
@@ -168,7 +169,7 @@ Object* Physics::Pick(Vec2 screen) {
         BoxBody* body = _bodies[i];
         if (body->IsTrigger) continue;
         Object& object = body->GetObject();
-        if (!TakesPointer(object)) continue;
+        if (!TakesPointer(object) || !camera->Shows(object)) continue;
         float tEnter;
         if (ray.Enters(BoundsAt(i), camera->Far, tEnter) && tEnter < best) {
             best = tEnter;
@@ -186,7 +187,7 @@ Object* Physics::Pick(Vec2 screen) {
     const Object* ground = nullptr;
     float groundT = std::numeric_limits<float>::infinity();
     for (size_t i = 0; i < _bodies.size(); ++i) {
-        if (_bodies[i]->IsTrigger) continue;
+        if (_bodies[i]->IsTrigger || !camera->Shows(_bodies[i]->GetObject())) continue;
         const Bounds& b = BoundsAt(i);
         if (std::fabs(dir.y) < 1e-6f) break;
         float t = (b.Max.y - origin.y) / dir.y;
@@ -224,6 +225,30 @@ Object* Physics::Pick(Vec2 screen) {
         }
     }
     return found;
+}
+
+float Physics::PressHeight(Vec2 screen, const Object& object) {
+    Camera* camera = _world.CameraAt(screen);
+    float top = -std::numeric_limits<float>::infinity();
+    if (!camera) return object.Position().y;
+    Vec3 origin, dir;
+    camera->ScreenPointToRay(screen, origin, dir);
+    RefreshBounds();
+    const Ray ray(origin, dir);
+    float best = std::numeric_limits<float>::infinity();
+    for (size_t i = 0; i < _bodies.size(); ++i) {
+        BoxBody* body = _bodies[i];
+        if (body->IsTrigger || &body->GetObject() != &object) continue;
+        const Bounds& b = BoundsAt(i);
+        top = std::max(top, b.Max.y);
+        float tEnter;
+        if (ray.Enters(b, camera->Far, tEnter)) best = std::min(best, tEnter);
+        Bounds extent;
+        if (ExtentBounds(*body, extent) && ray.Enters(extent, camera->Far, tEnter))
+            best = std::min(best, tEnter);
+    }
+    if (std::isfinite(best)) return origin.y + dir.y * best;
+    return std::isfinite(top) ? top : object.Position().y;
 }
 
 void Physics::OnPhase(FramePhase phase) {

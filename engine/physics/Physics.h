@@ -30,12 +30,15 @@ public:
     // Nearest body along a ray; triggers are skipped unless asked for.
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
                  LinecastHit* hit = nullptr, bool hitTriggers = false);
-    // The object under a screen point that takes pointer events, through the main camera. A press
-    // that hits none picks the nearest one whose outline lies within the forgiving radius: the larger
-    // of PickSlopWorld (world units at the object, on the screen) and PickSlopScreenShare of the
-    // screen's smaller side. Only objects under the same top-level object as the ground the press
+    // The object under a screen point that takes pointer events, through the camera the press lands in
+    // (World::CameraAt). A press that hits none picks the nearest one whose outline lies within the forgiving
+    // radius: the larger of PickSlopWorld (world units at the object, on the screen) and PickSlopScreenShare
+    // of the screen's smaller side. Only objects under the same top-level object as the ground the press
     // lands on are candidates, so a press beside one board never picks the other's.
     Object* Pick(Vec2 screen);
+    // The height at which a press at the screen point meets the object (its bodies or pick extent,
+    // through the view the press lands in); for a near miss, the top of its bodies.
+    float PressHeight(Vec2 screen, const Object& object);
     float PickSlopWorld = 0.0f;
     float PickSlopScreenShare = 0.0f;
 

@@ -1,6 +1,8 @@
 #include "game/board/Block.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
@@ -20,10 +22,24 @@ bool Block::PassesGate() const {
     return true;
 }
 
-eng::Vec3 Block::PointerWorld() const {
-    eng::Camera* camera = GetWorld().MainCamera();
-    if (!camera) return eng::Vec3(0.0f);
-    return camera->ScreenToWorldPoint(GetWorld().PointerPosition(), POINTER_DEPTH);
+bool Block::PointerWorld(eng::Vec3& point) {
+    // The press's view while it still draws the block; after a turn of the screen, the one that does.
+    std::vector<eng::Camera*> drawing = GetWorld().DrawingCameras();
+    const eng::Camera* view = _view;
+    if (std::find(drawing.begin(), drawing.end(), view) == drawing.end() || !view->Shows(GetObject()))
+        view = GetWorld().CameraShowing(GetObject());
+    if (!view) return false;
+    eng::Mat4 matrix = view->ProjectionMatrix() * view->ViewMatrix();
+    eng::Rect rect = view->PixelRect();
+    bool same = view == _view && rect.x == _viewRect.x && rect.y == _viewRect.y &&
+                rect.width == _viewRect.width && rect.height == _viewRect.height;
+    for (int c = 0; same && c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (std::fabs(matrix[c][r] - _viewMatrix[c][r]) > 1e-5f) same = false;
+    _view = view;
+    _viewMatrix = matrix;
+    _viewRect = rect;
+    return view->ScreenToPlaneAtHeight(GetWorld().PointerPosition(), _grabHeight, point) && same;
 }
 
 float Block::Clamp(float a) const {
@@ -59,12 +75,22 @@ void Block::OnPointerDown() {
     _moving = true;
     GetMinMax();
     _originPosition = GetObject().Position();
-    _firstPosition = PointerWorld();
+    // The finger holds the point it pressed: the block follows where the pointer's ray meets that
+    // point's plane, so it stays under the finger whatever the camera's tilt.
+    eng::Vec2 at = GetWorld().PointerPosition();
+    _view = GetWorld().CameraAt(at);
+    _grabHeight = GetWorld().System<eng::Physics>().PressHeight(at, GetObject());
+    _viewMatrix = eng::Mat4(0.0f);
+    PointerWorld(_firstPosition);
 }
 
 void Block::OnPointerDrag() {
     if (!PassesGate() || !_selected) return;
-    _lastPosition = PointerWorld();
+    if (!PointerWorld(_lastPosition)) {
+        // The view moved under the finger: take up the drag from here rather than jump.
+        _firstPosition = _lastPosition;
+        return;
+    }
     float d = AxisOf(_lastPosition) - AxisOf(_firstPosition);
     eng::Vec3 current = GetObject().Position();
     _newPosition = current;
@@ -139,6 +165,14 @@ void Block::ExitJump() {
             _jumping = false;
             GameController::Instance()->CheckGameClear();
         });
+}
+
+void Block::StopMoving() {
+    eng::Tweens(GetObject()).KillAll(GetObject());
+    _selected = false;
+    _moving = false;
+    _jumping = false;
+    _refusedForUndo = false;
 }
 
 void Block::StopExitJump() {

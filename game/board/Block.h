@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/core/Camera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Physics.h"
@@ -19,7 +20,6 @@ public:
     static constexpr float SETTLE_SECONDS = 0.1f;
     static constexpr float EXIT_JUMP_HEIGHT = 1.0f;
     static constexpr float EXIT_JUMP_SECONDS = 0.35f;
-    static constexpr float POINTER_DEPTH = 20.0f;
     static constexpr float CAST_REACH = 100.0f;
     // Settled positions are exact halves; this only forgives the float sums of a tween.
     static constexpr float GOAL_CELL_TOLERANCE = 0.01f;
@@ -39,6 +39,9 @@ public:
     // A reset while the exit jump is in the air: the jump stops and is not counted, so that the reset
     // can put the pet back at its start like every other piece.
     void StopExitJump();
+    // A reset: every movement of the block stops where it is (a drag, a settle and its move record,
+    // an undo's or an exit's tween) and the block takes presses again.
+    void StopMoving();
 
     bool TakesPointer() const override { return true; }
     void OnPointerDown() override;
@@ -62,7 +65,9 @@ private:
     float AxisOf(eng::Vec3 v) const { return SlidesAlongZ() ? v.z : v.x; }
     void SetAxis(eng::Vec3& v, float a) const { (SlidesAlongZ() ? v.z : v.x) = a; }
     eng::Vec3 Axis() const { return SlidesAlongZ() ? eng::Vec3(0, 0, 1) : eng::Vec3(1, 0, 0); }
-    eng::Vec3 PointerWorld() const;
+    // Where the pointer's ray meets the horizontal plane of the grabbed point, through the view the
+    // press landed in; false when the view changed (a new framing or layout) and the drag re-anchors.
+    bool PointerWorld(eng::Vec3& point);
     float Clamp(float a) const;
     void ExitJump();
     // The settle's end for a block along x: the exit jump from the goal cell, or, for a pet that was
@@ -85,6 +90,11 @@ private:
     bool _atGoal = false;
     float _moveDistance = 0.0f;
     eng::Vec3 _originPosition{0.0f};
+    // The drag's view and the height of the point the finger holds.
+    const eng::Camera* _view = nullptr;
+    eng::Mat4 _viewMatrix{1.0f};
+    eng::Rect _viewRect{};
+    float _grabHeight = 0.0f;
 };
 
 }  // namespace game

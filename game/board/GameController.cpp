@@ -148,6 +148,11 @@ void GameController::Undo() {
 
 void GameController::ResetGame() {
     OnResetGame.Raise();
+    // Whatever still moves stops here: a settle that finished after the reset would record its move
+    // and leave its block a cell off its start.
+    for (eng::Object* object : AdditionBlockList)
+        if (Block* block = object->GetComponent<Block>()) block->StopMoving();
+    _undoing = false;
     _count = 0;
     _atGoal = 0;
     ClearMoves();

@@ -73,6 +73,8 @@ public:
     int Stage() const;
     int AtGoalCount() const { return _atGoal; }
     bool Undoing() const { return _undoing; }
+    // Some move is left that undo could take back (none before the first move, or past an exit).
+    bool CanUndo() const { return MoveList.size() > _fixedMoves; }
     // The moves in the history that changed some block's cells: what the counter against par shows.
     int RealMoveCount() const { return _realMoves; }
     // The oldest entries of the history that undo can no longer take back (up to the last exit).

@@ -1,5 +1,5 @@
 #pragma once
-// Takes back the last move.
+// Takes back the last move; shown off while there is none to take back.
 
 #include "game/common/ButtonAssisstant.h"
 
@@ -8,6 +8,8 @@ namespace game {
 class UndoButton : public ButtonAssisstant {
 public:
     void OnClickButton() override;
+    void Start() override;
+    void LateUpdate() override;
 };
 
 }  // namespace game

@@ -7,6 +7,12 @@
 
 namespace game {
 
+void GemLabel::Awake() {
+    // A scene's first frame is drawn before any Start: the counter is right from that frame on.
+    if (auto* label = GetObject().GetComponent<eng::UILabel>())
+        label->Text = std::to_string(UserData::TotalCoin());
+}
+
 void GemLabel::Start() {
     _label = GetObject().GetComponent<eng::UILabel>();
     _scale = GetObject().GetComponentInParent<eng::TweenScale>();

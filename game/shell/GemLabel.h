@@ -10,6 +10,7 @@ namespace game {
 class GemLabel : public eng::Component {
 public:
     void Start() override;
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

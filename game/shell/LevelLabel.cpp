@@ -10,6 +10,11 @@
 
 namespace game {
 
+void LevelLabel::Awake() {
+    // A scene's first frame is drawn before any Start: the caption is right from that frame on.
+    UpdateStatus();
+}
+
 void LevelLabel::OnEnable() {
     GameController::OnSkipLevel.Add(this, &LevelLabel::UpdateStatus);
 }

@@ -7,6 +7,7 @@ namespace game {
 
 class LevelLabel : public eng::Component {
 public:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;

@@ -10,6 +10,7 @@
 #include "app/PointerDriver.h"
 #include "engine/bridge/HeadlessDialogService.h"
 #include "engine/core/Camera.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/board/Block.h"
 #include "game/board/GameController.h"
@@ -57,21 +58,19 @@ protected:
     // Presses on board object `index`, moves the pointer so the block follows `steps` (world units
     // along its axis, one step a frame) and releases; then waits for the settle.
     void DragPath(int index, const std::vector<float>& steps) {
-        eng::Camera* camera = World().MainCamera();
         Block* block = BlockOf(index);
-        eng::Vec2 start = Pointer().ScreenOf(Pos(index) + eng::Vec3(0, 0.6f, 0));
+        eng::Vec2 start = Pointer().ScreenOf(block->GetObject(), Pos(index) + eng::Vec3(0, 0.6f, 0));
+        eng::Camera* camera = World().CameraAt(start);
+        // The finger's point in the plane it holds, moved along the block's axis step by step.
+        eng::Vec3 held;
+        float height = World().System<eng::Physics>().PressHeight(start, block->GetObject());
+        ASSERT_TRUE(camera && camera->ScreenToPlaneAtHeight(start, height, held));
+        eng::Vec3 axis = block->SlidesAlongZ() ? eng::Vec3(0, 0, 1) : eng::Vec3(1, 0, 0);
         Pointer().Press(start);
-        auto axisAt = [&](eng::Vec2 s) {
-            eng::Vec3 p = camera->ScreenToWorldPoint(s, Block::POINTER_DEPTH);
-            return block->SlidesAlongZ() ? p.z : p.x;
-        };
-        float gx = axisAt(start + eng::Vec2(1, 0)) - axisAt(start);
-        float gy = axisAt(start + eng::Vec2(0, 1)) - axisAt(start);
-        eng::Vec2 perUnit = eng::Vec2(gx, gy) / (gx * gx + gy * gy);
-        eng::Vec2 at = start;
         for (float step : steps) {
-            at += perUnit * step;
-            Pointer().Move(at);
+            held += axis * step;
+            eng::Vec3 s = camera->WorldToScreenPoint(held);
+            Pointer().Move({s.x, s.y});
         }
         Pointer().Release();
         Pointer().WaitSettled(index);

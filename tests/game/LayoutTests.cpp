@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "game/board/Block.h"
 #include "game/board/Player.h"
 #include "game/board/model/BoardGeometry.h"
+#include "scenes/FitCameraToBoards.h"
 #include "scenes/LayoutState.h"
 #include "scenes/NoticeOverlay.h"
 #include "scenes/ScreenLayout.h"
@@ -95,24 +98,48 @@ protected:
     }
     eng::UIRoot& Root() { return *World().FindObjectOfType<eng::UIRoot>(); }
 
-    // The boards' walls, goals and the pets' landing spots, on the screen.
-    Rect BoardsOnScreen() {
-        eng::Camera* camera = World().MainCamera();
-        Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-        // The left board's closed wall; the far ends of the pets after their jumps out of the exits
-        // (the right board is the left one mirrored: its data x becomes MIRROR_OFFSET_X - x).
-        const float wall = BOARD_MIN_X - 0.5f;
-        const float leftLanding = LEFT_GOAL_X + Player::GOAL_JUMP + 1.0f;
-        const float rightLanding = MIRROR_OFFSET_X - (RIGHT_GOAL_X - Player::GOAL_JUMP - 1.0f);
-        const float rightStopper = MIRROR_OFFSET_X - (RIGHT_STOPPER_X - 0.5f);
-        for (float x : {wall, leftLanding, rightLanding, rightStopper})
-            for (float z : {BOARD_MIN_Z - 0.5f, BOARD_MAX_Z + 0.5f})
-                for (float y : {0.0f, 0.5f}) {
-                    eng::Vec3 s = camera->WorldToScreenPoint({x, y, z});
-                    lo = glm::min(lo, Vec2(s.x, s.y));
-                    hi = glm::max(hi, Vec2(s.x, s.y));
-                }
-        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    FitCameraToBoards& Fit() { return *World().MainCamera()->GetObject().GetComponent<FitCameraToBoards>(); }
+
+    // A world box on the screen, through the view that draws the board it belongs to.
+    Rect OnScreen(const eng::Camera& camera, eng::Vec3 lo, eng::Vec3 hi) {
+        Vec2 a{1e9f, 1e9f}, b{-1e9f, -1e9f};
+        for (int i = 0; i < 8; ++i) {
+            eng::Vec3 s = camera.WorldToScreenPoint(
+                {(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
+            a = glm::min(a, Vec2(s.x, s.y));
+            b = glm::max(b, Vec2(s.x, s.y));
+        }
+        return {a.x, a.y, b.x - a.x, b.y - a.y};
+    }
+    eng::Camera& ViewOf(bool rightBoard) {
+        return *World().CameraShowing(rightBoard ? *Controller()->RootR : *Controller()->Root);
+    }
+    // One board's walls, goal and stopper on the screen; both together when they stand side by side.
+    Rect BoardsOnScreen(bool rightBoard = false) {
+        if (!Fit().Stacked()) {
+            auto both = FitCameraToBoards::BothBoards();
+            return OnScreen(ViewOf(false), both.OutlineMin, both.OutlineMax);
+        }
+        auto one = rightBoard ? FitCameraToBoards::RightOnly() : FitCameraToBoards::LeftOnly();
+        return OnScreen(ViewOf(rightBoard), one.OutlineMin, one.OutlineMax);
+    }
+    // The far end of a pet's block after its jump out of the goal.
+    Rect LandingOnScreen(bool rightBoard) {
+        auto one = rightBoard ? FitCameraToBoards::RightOnly() : FitCameraToBoards::LeftOnly();
+        return OnScreen(ViewOf(rightBoard), one.LandingMin, one.LandingMax);
+    }
+    // Pixels from one cell's centre to the next in a row of blocks, measured from two blocks' own
+    // screen points: a two-cell block moved one cell along the exit row.
+    float CellPixels(bool rightBoard) {
+        eng::Camera& view = ViewOf(rightBoard);
+        float x0 = ColumnCentreX(2), x1 = ColumnCentreX(3);
+        if (rightBoard) {
+            x0 = MirrorToWorldX(x0);
+            x1 = MirrorToWorldX(x1);
+        }
+        eng::Vec3 a = view.WorldToScreenPoint({x0, 0.6f, EXIT_ROW_Z}),
+                  b = view.WorldToScreenPoint({x1, 0.6f, EXIT_ROW_Z});
+        return glm::length(Vec2(b.x - a.x, b.y - a.y));
     }
 
     // The card a button is laid on: the "Card" beside one of its parents, if any.
@@ -194,14 +221,41 @@ protected:
             }
         }
 
-        Rect boards = BoardsOnScreen();
-        Rect area = layout::BoardAreaPixels(Root());
-        EXPECT_TRUE(Inside(boards, area)) << "boards " << Show(boards) << " outside " << Show(area);
-        float off = (boards.x + boards.width * 0.5f) - (area.x + area.width * 0.5f);
-        EXPECT_LE(std::abs(off), 0.02f * screen.x) << "boards off-centre by " << off << " px";
-        if (!Root().IsWide()) {
-            EXPECT_GE(boards.width, 0.94f * safe.width) << "boards span " << boards.width << " px";
+        // Each board in its own target when stacked (the left above), both in the area otherwise:
+        // inside it, centred on its outline, and as large as fits; a landing spot may lie past the
+        // outline but stays on the screen.
+        Rect area = Fit().Area(Fit().Reserved());
+        const bool stacked = Fit().Stacked();
+        const Rect safeRect = SafePixels();
+        if (safeRect.height > 1.3f * safeRect.width) {
+            EXPECT_TRUE(stacked) << "an upright screen stacks the boards";
         }
+        if (safeRect.width > 1.3f * safeRect.height) {
+            EXPECT_FALSE(stacked) << "a wide screen has them side by side";
+        }
+        const float gap = layout::BOARD_MARGIN * Root().PixelScale();
+        const float half = (area.height - gap) * 0.5f;
+        for (bool right : {false, true}) {
+            if (!stacked && right) break;
+            eng::Object& board = right ? *Controller()->RootR : *Controller()->Root;
+            if (!World().CameraShowing(board)->Shows(board)) continue;  // the pets screen's wall hides it
+            Rect boards = BoardsOnScreen(right);
+            Rect target = !stacked ? area
+                          : right  ? Rect{area.x, area.y + area.height - half, area.width, half}
+                                   : Rect{area.x, area.y, area.width, half};
+            EXPECT_TRUE(Inside(boards, target)) << "board " << Show(boards) << " outside " << Show(target);
+            float off = (boards.x + boards.width * 0.5f) - (target.x + target.width * 0.5f);
+            EXPECT_LE(std::abs(off), 0.02f * screen.x) << "board off-centre by " << off << " px";
+            Rect landing = LandingOnScreen(right || !stacked);
+            EXPECT_TRUE(Inside(landing, visible)) << "landing spot " << Show(landing) << " off the screen";
+            bool fills = boards.width >= 0.94f * target.width || boards.height >= 0.94f * target.height ||
+                         landing.x + landing.width >= safeRect.x + safeRect.width - 0.06f * target.width;
+            EXPECT_TRUE(fills) << "board " << Show(boards) << " leaves room in " << Show(target);
+        }
+        Rect boards =
+            stacked ? Rect{area.x, BoardsOnScreen(false).y, area.width,
+                           BoardsOnScreen(true).y + BoardsOnScreen(true).height - BoardsOnScreen(false).y}
+                    : BoardsOnScreen();
         for (const auto& [name, r] : shown) {
             if (!popup) {
                 EXPECT_FALSE(Overlap(r, boards)) << name << " covers the boards";
@@ -346,6 +400,41 @@ TEST_F(Layout, EveryStepHoldsAtEveryScreenShape) {
         ASSERT_TRUE(Ui()->DailyReward->ActiveSelf());
         Check("daily panel");
     }
+}
+
+// What a finger meets: a cell's size on the smaller board, in pixels of a page at one pixel per CSS
+// pixel, at the shapes players hold, against what each must reach (today's figures, before the boards
+// were stacked on upright screens, in the comments). The table is printed for the next change to
+// compare with.
+TEST_F(Layout, ACellIsBigEnoughForAFingerAtThePhonesShapes) {
+    struct Goal {
+        Shape Where;
+        float AtLeast;
+    };
+    const Goal goals[] = {
+        {{"390x844", {390, 844}, {}}, 32.0f},                          // was 17.3
+        {{"320x568", {320, 568}, {}}, 21.0f},                          // was 14.2
+        {{"540x960", {540, 960}, {}}, 36.0f},                          // was 23.9
+        {{"1080x2340 notch", {1080, 2340}, {141, 0, 102, 0}}, 85.0f},  // was 47.9
+        {{"1280x720", {1280, 720}, {}}, 55.0f},                        // was 57.6
+        {{"844x390", {844, 390}, {}}, 35.0f},                          // was 36.8
+    };
+    std::string table = "shape              layout        title    play\n";
+    for (const Goal& goal : goals) {
+        SCOPED_TRACE(goal.Where.Name);
+        Open(goal.Where);
+        float title = std::min(CellPixels(false), CellPixels(true));
+        Pointer().Tap(0);
+        Settle();
+        float play = std::min(CellPixels(false), CellPixels(true));
+        char line[160];
+        std::snprintf(line, sizeof line, "%-18s %-12s %6.1f  %6.1f px (at least %.0f)\n", goal.Where.Name,
+                      Fit().Stacked() ? "stacked" : "side by side", title, play, goal.AtLeast);
+        table += line;
+        EXPECT_GE(title, goal.AtLeast);
+        EXPECT_GE(play, goal.AtLeast);
+    }
+    std::cout << table;
 }
 
 TEST_F(Layout, AWindowResizedLiveIsReLaidWithinAFrame) {

@@ -69,16 +69,30 @@ TEST_F(Screens, BackKeyAsksBeforeQuitting) {
     }
 }
 
-TEST_F(Screens, BackKeyOpensTheDialogUnderAPopupAndEveryPressOpensAnother) {
+TEST_F(Screens, BackKeyOpensTheDialogUnderAPopupAndTheNextPressClosesIt) {
     StartAt(0);
     Seconds(0.5);
     ASSERT_TRUE(Pointer().Click("SkinButton"));
     ASSERT_TRUE(Ui()->IsUnderPopup());
+    // As a phone's alert: back opens one dialog, back again closes it as Cancel would, and so on.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        World().QueueKeyDown(eng::KeyCode::Escape);
+        Frames(1);
+        ASSERT_EQ(Dialogs().OpenCount(), 1u);
+        World().QueueKeyDown(eng::KeyCode::Escape);
+        Frames(2);
+        EXPECT_EQ(Dialogs().OpenCount(), 0u);
+        EXPECT_FALSE(_platform.QuitRequested());
+        EXPECT_TRUE(Ui()->IsUnderPopup()) << "the pets screen stays as it was";
+    }
+    // Two presses in one frame: the first opens the dialog, the second closes it.
     World().QueueKeyDown(eng::KeyCode::Escape);
     Frames(1);
     World().QueueKeyDown(eng::KeyCode::Escape);
-    Frames(1);
-    EXPECT_EQ(Dialogs().OpenCount(), 2u);
+    World().QueueKeyDown(eng::KeyCode::Escape);
+    Frames(2);
+    EXPECT_LE(Dialogs().OpenCount(), 1u);
 }
 
 TEST_F(Screens, OneBackPressRightAfterAReloadOpensOneDialog) {

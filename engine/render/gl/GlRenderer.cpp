@@ -535,6 +535,91 @@ void GlRenderer::DrawGuiLabels(World& world) {
     }
 }
 
+void GlRenderer::DrawView(World& world, const Camera& camera, int width, int height) {
+    // Each view draws inside its own rectangle (GL counts rows from the bottom), over the views before it.
+    // The rectangle is in the world's screen pixels, which a drawing buffer may not match one to one.
+    Rect r = camera.PixelRect();
+    Vec2 screen = world.ScreenSize();
+    float sx = screen.x > 0 ? float(width) / screen.x : 1.0f,
+          sy = screen.y > 0 ? float(height) / screen.y : 1.0f;
+    GLint x = GLint(std::lround(r.x * sx)), y = GLint(std::lround(float(height) - (r.y + r.height) * sy));
+    GLsizei w = GLsizei(std::lround((r.x + r.width) * sx)) - x;
+    GLsizei h = GLsizei(std::lround(float(height) - r.y * sy)) - y;
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    Color background = camera.Background;
+    _fogColor = ToVec3(background);
+    Mat4 viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
+    Vec3 cameraPos = camera.GetObject().Position();
+    _draws.clear();
+    _blobs.clear();
+    std::vector<Draw> casters;
+    // Pixels per world unit at one unit of depth, for the level of detail.
+    float focal = float(h) * 0.5f / std::tan(glm::radians(camera.FieldOfView) * 0.5f);
+    for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
+        if (!renderer->Enabled() || renderer->Tint.a <= 0.0f || !camera.Shows(renderer->GetObject()))
+            continue;
+        Mat4 pose = renderer->GetObject().WorldMatrix() * glm::translate(Mat4(1.0f), renderer->Offset) *
+                    glm::mat4_cast(renderer->Rotation);
+        float depth = std::max(glm::length(Vec3(pose[3]) - cameraPos), camera.Near);
+        float objectScale =
+            std::max({glm::length(Vec3(pose[0])), glm::length(Vec3(pose[1])), glm::length(Vec3(pose[2]))});
+        Vec3 scale;
+        const GlMesh& mesh = MeshFor(*renderer, focal / depth * objectScale, scale);
+        Mat4 model = pose * glm::scale(Mat4(1.0f), scale);
+        Draw draw;
+        draw.Mesh = &mesh;
+        draw.Mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+        draw.Transparent = renderer->Tint.a < 0.999f;
+        Vec3 centre = Vec3(model * Vec4((mesh.Min + mesh.Max) * 0.5f, 1.0f));
+        draw.Depth = glm::length(centre - cameraPos);
+        std::memcpy(draw.Data.Model, glm::value_ptr(model), sizeof(draw.Data.Model));
+        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        std::memcpy(draw.Data.Normal, glm::value_ptr(normalMatrix), sizeof(draw.Data.Normal));
+        Color t = renderer->Tint;
+        draw.Data.Tint[0] = t.r;
+        draw.Data.Tint[1] = t.g;
+        draw.Data.Tint[2] = t.b;
+        draw.Data.Tint[3] = t.a;
+        draw.Data.Material[0] = std::clamp(renderer->Shininess, 0.0f, 1.0f);
+        draw.Data.Material[1] = std::max(renderer->Emission, 0.0f);
+        draw.Data.Material[2] = draw.Data.Material[3] = 0.0f;
+        if (renderer->CastShadow) {
+            AddBlob(*renderer, mesh, model);
+            if (!draw.Transparent) {
+                casters.push_back(draw);
+                continue;
+            }
+        }
+        _draws.push_back(draw);
+        ++_stats.Meshes;
+    }
+    _stats.Meshes += int(casters.size());
+    _stats.Blobs += int(_blobs.size() / 4);
+    // Surfaces first, so the blobs have something to lie on; then the pieces that cast them;
+    // then the background where nothing was drawn; then see-through pieces from far to near.
+    auto firstTransparent =
+        std::stable_partition(_draws.begin(), _draws.end(), [](const Draw& d) { return !d.Transparent; });
+    size_t opaqueCount = size_t(firstTransparent - _draws.begin());
+    SortFrontToBack(_draws, 0, opaqueCount);
+    SortFrontToBack(casters, 0, casters.size());
+    std::sort(_draws.begin() + std::ptrdiff_t(opaqueCount), _draws.end(),
+              [](const Draw& a, const Draw& b) { return a.Depth > b.Depth; });
+
+    DrawMeshes(_draws, 0, opaqueCount, viewProj, cameraPos);
+    DrawBlobs(viewProj);
+    DrawMeshes(casters, 0, casters.size(), viewProj, cameraPos);
+    // The sky runs across the whole screen, so views side by side or stacked show no seam.
+    glViewport(0, 0, width, height);
+    DrawBackground(background);
+    glViewport(x, y, w, h);
+    DrawMeshes(_draws, opaqueCount, _draws.size(), viewProj, cameraPos);
+}
+
 void GlRenderer::Render(World& world, int width, int height) {
     _stats = {};
     if (!_ready || width <= 0 || height <= 0) return;
@@ -557,75 +642,14 @@ void GlRenderer::Render(World& world, int width, int height) {
     // The background covers every pixel, so only depth needs clearing.
     glClear(GL_DEPTH_BUFFER_BIT);
 
-    Camera* camera = world.MainCamera();
-    Color background = camera ? camera->Background : _settings.DefaultBackground;
-    _fogColor = ToVec3(background);
-
-    if (camera) {
-        Mat4 viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
-        Vec3 cameraPos = camera->GetObject().Position();
-        _draws.clear();
-        _blobs.clear();
-        std::vector<Draw> casters;
-        // Pixels per world unit at one unit of depth, for the level of detail.
-        float focal = float(height) * 0.5f / std::tan(glm::radians(camera->FieldOfView) * 0.5f);
-        for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
-            if (!renderer->Enabled() || renderer->Tint.a <= 0.0f) continue;
-            Mat4 pose = renderer->GetObject().WorldMatrix() * glm::translate(Mat4(1.0f), renderer->Offset) *
-                        glm::mat4_cast(renderer->Rotation);
-            float depth = std::max(glm::length(Vec3(pose[3]) - cameraPos), camera->Near);
-            float objectScale = std::max(
-                {glm::length(Vec3(pose[0])), glm::length(Vec3(pose[1])), glm::length(Vec3(pose[2]))});
-            Vec3 scale;
-            const GlMesh& mesh = MeshFor(*renderer, focal / depth * objectScale, scale);
-            Mat4 model = pose * glm::scale(Mat4(1.0f), scale);
-            Draw draw;
-            draw.Mesh = &mesh;
-            draw.Mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-            draw.Transparent = renderer->Tint.a < 0.999f;
-            Vec3 centre = Vec3(model * Vec4((mesh.Min + mesh.Max) * 0.5f, 1.0f));
-            draw.Depth = glm::length(centre - cameraPos);
-            std::memcpy(draw.Data.Model, glm::value_ptr(model), sizeof(draw.Data.Model));
-            glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-            std::memcpy(draw.Data.Normal, glm::value_ptr(normalMatrix), sizeof(draw.Data.Normal));
-            Color t = renderer->Tint;
-            draw.Data.Tint[0] = t.r;
-            draw.Data.Tint[1] = t.g;
-            draw.Data.Tint[2] = t.b;
-            draw.Data.Tint[3] = t.a;
-            draw.Data.Material[0] = std::clamp(renderer->Shininess, 0.0f, 1.0f);
-            draw.Data.Material[1] = std::max(renderer->Emission, 0.0f);
-            draw.Data.Material[2] = draw.Data.Material[3] = 0.0f;
-            if (renderer->CastShadow) {
-                AddBlob(*renderer, mesh, model);
-                if (!draw.Transparent) {
-                    casters.push_back(draw);
-                    continue;
-                }
-            }
-            _draws.push_back(draw);
-            ++_stats.Meshes;
-        }
-        _stats.Meshes += int(casters.size());
-        _stats.Blobs = int(_blobs.size() / 4);
-        // Surfaces first, so the blobs have something to lie on; then the pieces that cast them;
-        // then the background where nothing was drawn; then see-through pieces from far to near.
-        auto firstTransparent =
-            std::stable_partition(_draws.begin(), _draws.end(), [](const Draw& d) { return !d.Transparent; });
-        size_t opaqueCount = size_t(firstTransparent - _draws.begin());
-        SortFrontToBack(_draws, 0, opaqueCount);
-        SortFrontToBack(casters, 0, casters.size());
-        std::sort(_draws.begin() + std::ptrdiff_t(opaqueCount), _draws.end(),
-                  [](const Draw& a, const Draw& b) { return a.Depth > b.Depth; });
-
-        DrawMeshes(_draws, 0, opaqueCount, viewProj, cameraPos);
-        DrawBlobs(viewProj);
-        DrawMeshes(casters, 0, casters.size(), viewProj, cameraPos);
-        DrawBackground(background);
-        DrawMeshes(_draws, opaqueCount, _draws.size(), viewProj, cameraPos);
-    } else {
-        DrawBackground(background);
+    std::vector<Camera*> cameras = world.DrawingCameras();
+    if (cameras.empty()) {
+        Camera* main = world.MainCamera();
+        DrawBackground(main ? main->Background : _settings.DefaultBackground);
     }
+    for (Camera* camera : cameras) DrawView(world, *camera, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
 
     _canvas.Begin(Vec2(float(width), float(height)));
     for (UiDrawer* drawer : _uiDrawers) drawer->DrawUi(world, _canvas);

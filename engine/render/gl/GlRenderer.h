@@ -24,6 +24,7 @@ namespace eng {
 
 class World;
 class MeshRenderer;
+class Camera;
 
 struct RendererSettings {
     FontFiles Fonts;
@@ -130,6 +131,8 @@ private:
     // the model matrix still has to apply.
     const GlMesh& MeshFor(const MeshRenderer& renderer, float pixelsPerUnit, Vec3& scale);
     void DrawBackground(Color background);
+    // One camera's view of the world, inside its rectangle.
+    void DrawView(World& world, const Camera& camera, int width, int height);
     static void SortFrontToBack(std::vector<Draw>& draws, size_t begin, size_t end);
     void DrawMeshes(const std::vector<Draw>& draws, size_t begin, size_t end, const Mat4& viewProj,
                     Vec3 cameraPos);

@@ -26,8 +26,7 @@ const char* ParticleDrawer::SpriteFor(int look) {
 }
 
 void ParticleDrawer::DrawUi(World& world, Canvas& canvas) {
-    Camera* camera = world.MainCamera();
-    Vec2 screen = world.ScreenSize();
+    std::vector<Camera*> cameras = world.DrawingCameras();
     for (ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>()) {
         if (!system->Enabled() || system->Particles().empty()) continue;
         const UIRoot* root = system->GetObject().GetComponentInParent<UIRoot>();
@@ -49,19 +48,25 @@ void ParticleDrawer::DrawUi(World& world, Canvas& canvas) {
             }
             continue;
         }
-        if (!camera) continue;
-        // Pixels per world unit at one unit of depth.
-        float focal = screen.y * 0.5f / std::tan(glm::radians(camera->FieldOfView) * 0.5f);
+        // Through every view that shows the system, inside that view's rectangle, as its meshes are.
         float scale = system->Space == SimulationSpace::Local
                           ? glm::length(Vec3(system->GetObject().WorldMatrix()[0]))
                           : 1.0f;
-        for (const Particle& particle : system->Particles()) {
-            Vec3 at = camera->WorldToScreenPoint(system->WorldPosition(particle));
-            if (at.z <= camera->Near) continue;
-            float size = particle.Size * scale * focal / at.z;
-            canvas.Sprite(sprite, {at.x - size * 0.5f, at.y - size * aspect * 0.5f, size, size * aspect},
-                          particle.Tint, particle.Rotation);
+        for (Camera* camera : cameras) {
+            if (!camera->Shows(system->GetObject())) continue;
+            Rect view = camera->PixelRect();
+            canvas.SetClip(cameras.size() > 1 ? std::optional<Rect>(view) : std::nullopt);
+            // Pixels per world unit at one unit of depth.
+            float focal = view.height * 0.5f / std::tan(glm::radians(camera->FieldOfView) * 0.5f);
+            for (const Particle& particle : system->Particles()) {
+                Vec3 at = camera->WorldToScreenPoint(system->WorldPosition(particle));
+                if (at.z <= camera->Near) continue;
+                float size = particle.Size * scale * focal / at.z;
+                canvas.Sprite(sprite, {at.x - size * 0.5f, at.y - size * aspect * 0.5f, size, size * aspect},
+                              particle.Tint, particle.Rotation);
+            }
         }
+        canvas.SetClip(std::nullopt);
     }
 }
 
