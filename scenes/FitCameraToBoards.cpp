@@ -6,6 +6,7 @@
 #include "engine/ui/UIRoot.h"
 #include "game/board/Player.h"
 #include "game/board/model/BoardGeometry.h"
+#include "game/shell/UIController.h"
 #include "scenes/ScreenLayout.h"
 
 namespace game {
@@ -81,8 +82,20 @@ eng::Rect FitCameraToBoards::Screen() const {
 
 eng::Rect FitCameraToBoards::Area(float reserveTop) const {
     const eng::UIRoot* root = Root ? Root->GetComponent<eng::UIRoot>() : nullptr;
-    if (root) return layout::BoardAreaPixels(*root, reserveTop);
-    return Screen();
+    if (!root) return Screen();
+    // A notice's banner stands under the whole top band: while it makes room, the row goes back.
+    float given = root->IsWide() ? 0.0f : _playRoom * layout::SETTINGS_ROW;
+    given *= 1.0f - std::clamp(reserveTop / layout::NOTICE_BAND, 0.0f, 1.0f);
+    return layout::BoardAreaPixels(*root, reserveTop, given);
+}
+
+void FitCameraToBoards::LateUpdate() {
+    // The boards never move under a finger that holds a block: the room comes once it is let go.
+    if (Ui && !GetWorld().PointerTarget()) {
+        float step = GetWorld().UnscaledDeltaTime() / PLAY_ROOM_SECONDS;
+        _playRoom = std::clamp(_playRoom + (Ui->PlayStarted() ? step : -step), 0.0f, 1.0f);
+    }
+    Fit();
 }
 
 eng::Rect FitCameraToBoards::Visible() const {

@@ -3,7 +3,9 @@
 // by side through the main camera on a wide screen, one above the other on an upright one (the left
 // board through the main camera in the upper half, the right board through a second camera whose
 // view is the screen below the middle), whichever gives the bigger cell. Each board is centred on its
-// own outline; a pet's landing spot may lie past the outline as long as it stays on the screen. The
+// own outline; a pet's landing spot may lie past the outline as long as it stays on the screen. On a
+// tall screen the boards grow into the title's settings row once play has started and no finger
+// holds a block. The
 // viewing angle and the distance to what is framed never change: a camera only slides across its own
 // plane and narrows or widens its view.
 
@@ -13,8 +15,12 @@
 
 namespace game {
 
+class UIController;
+
 class FitCameraToBoards : public eng::Component {
 public:
+    // How long the boards take to grow into the settings row after play starts.
+    static constexpr float PLAY_ROOM_SECONDS = 0.35f;
     // A cell must grow by this much before the layout turns, so a resize near the turn never flickers.
     static constexpr float SWITCH_GAIN = 1.06f;
 
@@ -33,16 +39,20 @@ public:
     // While this is shown (the pets screen, whose wall hides the boards) the main camera's view is the
     // only one.
     eng::Object* SoleView = nullptr;
+    // Whose start of play gives the boards the settings row; none keeps the row.
+    const UIController* Ui = nullptr;
 
     void Awake() override { Fit(); }
-    void LateUpdate() override { Fit(); }
+    void LateUpdate() override;
 
     void Fit();
     bool Stacked() const { return _stacked; }
     // The layout units kept for a notice in the last fit (0 when the boards needed none).
     float Reserved() const { return _reserved; }
-    // The target rectangle of the boards in screen pixels.
+    // The target rectangle of the boards in screen pixels, with the room play has given them so far.
     eng::Rect Area(float reserveTop = 0.0f) const;
+    // How much of the settings row the boards have taken, 0 to 1.
+    float PlayRoom() const { return _playRoom; }
     // Pixels from one cell's centre to the next along the exit row, on the smaller board as framed now.
     float CellPixels() const;
 
@@ -75,6 +85,7 @@ private:
     bool _decided = false;
     bool _stacked = false;
     float _reserved = 0.0f;
+    float _playRoom = 0.0f;
     // The main camera's place and view as built, where every fit starts from.
     eng::Vec3 _home{0.0f};
     float _homeFieldOfView = 40.0f;

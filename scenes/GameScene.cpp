@@ -491,6 +491,7 @@ void BuildGameScene(eng::World& world) {
     eng::Object* uiControllerObject = world.CreateObject("UIController");
     uiControllerObject->SetActive(false);
     auto* ui = uiControllerObject->AddComponent<UIController>();
+    fit->Ui = ui;
     eng::Object* coinIcon = nullptr;
     BuildHud(*uiObject, coinIcon);
     BuildTitleOverlay(*uiObject, *ui);

@@ -14,6 +14,8 @@ inline constexpr float TOP_BAND_TALL = 270.0f;
 inline constexpr float TOP_BAND_WIDE = 160.0f;
 // From the safe area's top: the HUD's row (home, caption, coins), over which the top strip lies.
 inline constexpr float HUD_ROW = 160.0f;
+// The title's settings row under it on a tall screen, which the boards take over once play starts.
+inline constexpr float SETTINGS_ROW = TOP_BAND_TALL - HUD_ROW;
 // From the safe area's bottom: the play buttons with the hint above them, or the title's hint pill.
 inline constexpr float BOTTOM_BAND = 340.0f;
 // Kept clear around the boards, so a wall never touches a bar or the screen's edge.
@@ -42,18 +44,19 @@ inline float TopBand(const eng::UIRoot& root) {
 }
 
 // The rectangle the boards are framed in, in the root's layout units (y up, centred); `reserveTop`
-// layout units under the top band are kept for a notice.
-inline eng::Rect BoardArea(const eng::UIRoot& root, float reserveTop = 0.0f) {
+// layout units under the top band are kept for a notice; `given` layout units of the top band are
+// given to the boards (the settings row, in play).
+inline eng::Rect BoardArea(const eng::UIRoot& root, float reserveTop = 0.0f, float given = 0.0f) {
     eng::Rect safe = root.SafeRect();
-    float top = TopBand(root) + std::max(0.0f, reserveTop);
+    float top = TopBand(root) - std::max(0.0f, given) + std::max(0.0f, reserveTop);
     float x0 = safe.x + BOARD_MARGIN, x1 = safe.x + safe.width - BOARD_MARGIN;
     float y0 = safe.y + BOTTOM_BAND + BOARD_MARGIN, y1 = safe.y + safe.height - top - BOARD_MARGIN;
     return {x0, y0, std::max(1.0f, x1 - x0), std::max(1.0f, y1 - y0)};
 }
 
 // The same rectangle in screen pixels, origin top-left, y down.
-inline eng::Rect BoardAreaPixels(const eng::UIRoot& root, float reserveTop = 0.0f) {
-    eng::Rect a = BoardArea(root, reserveTop);
+inline eng::Rect BoardAreaPixels(const eng::UIRoot& root, float reserveTop = 0.0f, float given = 0.0f) {
+    eng::Rect a = BoardArea(root, reserveTop, given);
     eng::Vec2 topLeft = root.LayoutToScreen({a.x, a.y + a.height});
     float scale = root.PixelScale();
     return {topLeft.x, topLeft.y, a.width * scale, a.height * scale};
