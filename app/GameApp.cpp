@@ -150,14 +150,19 @@ nlohmann::json GameApp::State() const {
             eng::Object* o = controller->AdditionBlockList[i];
             Block* block = o->GetComponent<Block>();
             eng::Vec3 p = o->Position();
-            // Where a finger would press it: the top of the block, in screen pixels.
-            json screen = nullptr;
+            // Where a finger would press it: the top of the block, in screen pixels, and how far that
+            // point moves on the screen for one cell along the block's axis.
+            json screen = nullptr, cell = nullptr;
             if (eng::Camera* camera = world.CameraShowing(*o)) {
-                eng::Vec3 s = camera->WorldToScreenPoint(p + eng::Vec3(0, 0.6f, 0));
+                eng::Vec3 top = p + eng::Vec3(0, 0.6f, 0);
+                eng::Vec3 axis = block && block->SlidesAlongZ() ? eng::Vec3(0, 0, 1) : eng::Vec3(1, 0, 0);
+                eng::Vec3 s = camera->WorldToScreenPoint(top), next = camera->WorldToScreenPoint(top + axis);
                 screen = {s.x, s.y};
+                cell = {next.x - s.x, next.y - s.y};
             }
             blocks.push_back({{"index", i},
                               {"screen", screen},
+                              {"cell", cell},
                               {"type", data && i < data->Type.size() ? data->Type[i] : -1},
                               {"pos", {p.x, p.y, p.z}},
                               {"active", o->ActiveInHierarchy()},

@@ -202,7 +202,7 @@ void FitCameraToBoards::Fit() {
     // Only room for both views makes stacking a choice; it is taken where it gives the bigger cell.
     float sideCell = CellPixelsOf(side, false);
     float stackedCell = std::min(CellPixelsOf(upper, false), CellPixelsOf(lower, true));
-    if (!Second || !LeftBoard || !RightBoard) {
+    if (!Second) {
         _stacked = false;
     } else if (!_decided) {
         _stacked = stackedCell > sideCell;
@@ -232,14 +232,16 @@ void FitCameraToBoards::Fit() {
     const bool sole = SoleView && SoleView->ActiveInHierarchy();
     if (_stacked) {
         Apply(*camera, upper, true);
-        camera->Hidden = RightBoard;
-        Second->Hidden = LeftBoard;
+        // Between the left pet's landing spot and the right board's closed wall.
+        const eng::Vec3 gap{(LeftOnly().LandingMax.x + RightOnly().OutlineMin.x) * 0.5f, 0.0f, 0.0f};
+        camera->Keeps = eng::Camera::HalfSpace{gap, {-1, 0, 0}};
+        Second->Keeps = eng::Camera::HalfSpace{gap, {1, 0, 0}};
         Second->Background = camera->Background;
         Apply(*Second, lower, false);
         Second->SetEnabled(!sole);
     } else {
         Apply(*camera, side, true);
-        camera->Hidden = nullptr;
+        camera->Keeps.reset();
         if (Second) Second->SetEnabled(false);
     }
 }

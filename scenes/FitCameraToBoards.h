@@ -2,7 +2,8 @@
 // Frames the boards in the space between the HUD and the play buttons, as large as they fit: side
 // by side through the main camera on a wide screen, one above the other on an upright one (the left
 // board through the main camera in the upper half, the right board through a second camera whose
-// view is the screen below the middle), whichever gives the bigger cell. Each board is centred on its
+// view is the screen below the middle), whichever gives the bigger cell. Stacked, each view draws only
+// its own side of the gap between the left pet's landing spot and the right board. Each board is centred on its
 // own outline; a pet's landing spot may lie past the outline as long as it stays on the screen. On a
 // tall screen the boards grow into the title's settings row once play has started and no finger
 // holds a block. The
@@ -31,9 +32,6 @@ public:
     // Layout units under the top band that the boards keep out of (a notice's banner); they move or
     // shrink only when they would reach into it.
     float ReserveTop = 0.0f;
-    // The two boards' roots, each hidden from the other's view while they are stacked.
-    eng::Object* LeftBoard = nullptr;
-    eng::Object* RightBoard = nullptr;
     // The view of the lower board while stacked; off otherwise.
     eng::Camera* Second = nullptr;
     // While this is shown (the pets screen, whose wall hides the boards) the main camera's view is the

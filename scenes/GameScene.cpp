@@ -485,8 +485,6 @@ void BuildGameScene(eng::World& world) {
     // a second view shows the right board under the left one.
     auto* fit = camera->GetComponent<FitCameraToBoards>();
     fit->Root = uiObject;
-    fit->LeftBoard = root;
-    fit->RightBoard = rootR;
     fit->Second = BuildLowerCamera(world);
     eng::Object* uiControllerObject = world.CreateObject("UIController");
     uiControllerObject->SetActive(false);

@@ -26,10 +26,12 @@ float Camera::Aspect() const {
     return r.height > 0 ? r.width / r.height : 1.0f;
 }
 
+bool Camera::Shows(Vec3 world) const {
+    return !Keeps || glm::dot(world - Keeps->Point, Keeps->Normal) >= 0.0f;
+}
+
 bool Camera::Shows(const Object& object) const {
-    for (const Object* o = &object; o; o = o->Parent())
-        if (o == Hidden) return false;
-    return true;
+    return Shows(object.Position());
 }
 
 Mat4 Camera::ViewMatrix() const {

@@ -5,6 +5,8 @@
 // A camera draws into its viewport, a rectangle of the screen (the whole screen by default); cameras
 // draw in ascending Order, each over the ones before it inside its own rectangle.
 
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -22,8 +24,13 @@ public:
     // In screen pixels; an empty rectangle is the whole screen.
     Rect Viewport{};
     int Order = 0;
-    // A subtree this camera neither draws nor lets a press reach (the other view's board).
-    Object* Hidden = nullptr;
+    // Where the camera draws and lets a press reach: everywhere, or only on the front side of a
+    // plane (by an object's world position), so each of two stacked views shows its own board only.
+    struct HalfSpace {
+        Vec3 Point{0.0f};
+        Vec3 Normal{0.0f};
+    };
+    std::optional<HalfSpace> Keeps;
 
     // Points the camera's object at a world point.
     void LookAt(Vec3 target, Vec3 up = Vec3(0, 1, 0));
@@ -33,7 +40,8 @@ public:
     float Aspect() const;
     // The viewport resolved against the screen, in pixels.
     Rect PixelRect() const;
-    // Whether the camera draws this object: it lies outside the hidden subtree.
+    // Whether the camera draws what stands at this world point, or this object.
+    bool Shows(Vec3 world) const;
     bool Shows(const Object& object) const;
 
     // A world point `depth` units in front of the camera under the screen point.

@@ -9,8 +9,10 @@
 
 #include "CustomLevels.h"
 #include "GameFixture.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
+#include "game/board/HintMarker.h"
 #include "scenes/FitCameraToBoards.h"
 
 namespace game {
@@ -158,6 +160,35 @@ TEST_F(HeldBlock, TheLayoutTurnsWithAMarginEitherWay) {
     EXPECT_FALSE(stackedAt(between));
     stackedAt(600);
     EXPECT_TRUE(stackedAt(between));
+}
+
+// Stacked, a view shows its own board and nothing of the other, even where a wide view would reach
+// past the gap between them (a tablet's): not a wall, not a piece, not the hint's arrow.
+TEST_F(HeldBlock, EachStackedViewDrawsOnlyItsOwnBoard) {
+    Open({1536, 2048});
+    ASSERT_TRUE(Fit().Stacked());
+    DragPath(2, {1.0f});
+    Seconds(1.0);
+    ASSERT_TRUE(Pointer().Click("HintButton"));
+    Seconds(0.5);
+    eng::Camera& upper = *World().MainCamera();
+    eng::Camera& lower = *Fit().Second;
+    std::vector<eng::MeshRenderer*> meshes;
+    for (eng::Object* board : {Controller()->Root, Controller()->RootR}) {
+        meshes.clear();
+        board->GetComponentsInChildren<eng::MeshRenderer>(meshes, false);
+        ASSERT_FALSE(meshes.empty());
+        for (eng::MeshRenderer* mesh : meshes) {
+            bool left = board == Controller()->Root;
+            EXPECT_EQ(upper.Shows(mesh->GetObject()), left) << mesh->GetObject().Name;
+            EXPECT_EQ(lower.Shows(mesh->GetObject()), !left) << mesh->GetObject().Name;
+        }
+    }
+    auto* hint = World().FindObjectOfType<HintMarker>();
+    ASSERT_TRUE(hint && hint->Arrow && hint->Arrow->ActiveInHierarchy());
+    const bool onLeft = hint->Arrow->Position().x < MIRROR_PLANE_X;
+    EXPECT_EQ(upper.Shows(*hint->Arrow), onLeft);
+    EXPECT_EQ(lower.Shows(*hint->Arrow), !onLeft);
 }
 
 TEST_F(HeldBlock, AResetRightAfterAReleasePutsEveryBlockBackAtItsStart) {

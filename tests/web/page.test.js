@@ -90,16 +90,13 @@ test("without WebGL 2 the page says why instead of staying blank", async () => {
 });
 
 // Screen pixels per world unit along x, from the two pets on the exit row.
-function unitX(s) {
-  const [a, c] = [s.blocks[0], s.blocks[1]];
-  return [(c.screen[0] - a.screen[0]) / (c.pos[0] - a.pos[0]), (c.screen[1] - a.screen[1]) / (c.pos[0] - a.pos[0])];
-}
 const cssOf = (p) => ({ x: p[0] / b.PHONE.deviceScaleFactor, y: p[1] / b.PHONE.deviceScaleFactor });
 
 test("the first finger is the pointer: a second finger moves nothing; the mouse drags too", async () => {
   const { context, page, seen } = await open();
   let s = await b.state(page);
-  const step = unitX(s);
+  // The dump's screen step of one cell along x (both pets' blocks slide along x).
+  const step = s.blocks[0].cell, stepRight = s.blocks[1].cell;
   const start0 = s.blocks[0].pos[0], start1 = s.blocks[1].pos[0];
   const a = cssOf(s.blocks[0].screen), c = cssOf(s.blocks[1].screen);
   const cdp = await page.createCDPSession();
@@ -110,7 +107,7 @@ test("the first finger is the pointer: a second finger moves nothing; the mouse 
     const f = (1.8 * i) / 12, g = (2.8 * i) / 12;
     await touch("touchMove", [
       { x: a.x + (step[0] * f) / 3, y: a.y + (step[1] * f) / 3, id: 0 },
-      { x: c.x + (step[0] * g) / 3, y: c.y + (step[1] * g) / 3, id: 1 },
+      { x: c.x + (stepRight[0] * g) / 3, y: c.y + (stepRight[1] * g) / 3, id: 1 },
     ]);
   }
   await touch("touchEnd", []);
@@ -123,7 +120,8 @@ test("the first finger is the pointer: a second finger moves nothing; the mouse 
   const m = cssOf(s.blocks[1].screen);
   await page.mouse.move(m.x, m.y);
   await page.mouse.down();
-  for (let i = 1; i <= 12; ++i) await page.mouse.move(m.x + (step[0] * 2.8 * i) / 12 / 3, m.y + (step[1] * 2.8 * i) / 12 / 3);
+  for (let i = 1; i <= 12; ++i)
+    await page.mouse.move(m.x + (stepRight[0] * 2.8 * i) / 12 / 3, m.y + (stepRight[1] * 2.8 * i) / 12 / 3);
   await page.mouse.up();
   s = await b.waitState(page, (s) => s.screens.clear, "the clear panel after the mouse drag", 30000);
   assert.deepStrictEqual(seen.errors, []);

@@ -23,22 +23,13 @@ async function tap(page, at) {
   await page.touchscreen.tap(p.x, p.y);
 }
 
-// Screen pixels per world unit along x, from two blocks on the same row (the pets share the exit row).
-function pixelsPerUnitX(blocks) {
-  for (const a of blocks)
-    for (const c of blocks)
-      if (a !== c && a.screen && c.screen && a.pos[2] === c.pos[2] && a.pos[0] !== c.pos[0])
-        return [(c.screen[0] - a.screen[0]) / (c.pos[0] - a.pos[0]), (c.screen[1] - a.screen[1]) / (c.pos[0] - a.pos[0])];
-  throw new Error("no two blocks on one row");
-}
-
 async function dragBlock(page, index, units) {
   const s = await b.waitState(page, (s) => s.canPlay && !s.blocks.some((k) => k.moving), "a still board");
   const block = s.blocks[index];
-  const step = pixelsPerUnitX(s.blocks);
-  // A little short of the goal: the block snaps to the nearest cell.
+  // The dump's screen step of one cell along the block's axis; a little short of the goal: the block
+  // snaps to the nearest cell.
   const travel = units - Math.sign(units) * 0.2;
-  await touchDrag(page, block.screen, [block.screen[0] + step[0] * travel, block.screen[1] + step[1] * travel]);
+  await touchDrag(page, block.screen, [block.screen[0] + block.cell[0] * travel, block.screen[1] + block.cell[1] * travel]);
 }
 
 test("level 1 played with touch on a phone, then kept across a reload", async () => {

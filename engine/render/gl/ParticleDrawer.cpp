@@ -48,18 +48,19 @@ void ParticleDrawer::DrawUi(World& world, Canvas& canvas) {
             }
             continue;
         }
-        // Through every view that shows the system, inside that view's rectangle, as its meshes are.
+        // Through every view that shows the particle, inside that view's rectangle, as meshes are.
         float scale = system->Space == SimulationSpace::Local
                           ? glm::length(Vec3(system->GetObject().WorldMatrix()[0]))
                           : 1.0f;
         for (Camera* camera : cameras) {
-            if (!camera->Shows(system->GetObject())) continue;
             Rect view = camera->PixelRect();
             canvas.SetClip(cameras.size() > 1 ? std::optional<Rect>(view) : std::nullopt);
             // Pixels per world unit at one unit of depth.
             float focal = view.height * 0.5f / std::tan(glm::radians(camera->FieldOfView) * 0.5f);
             for (const Particle& particle : system->Particles()) {
-                Vec3 at = camera->WorldToScreenPoint(system->WorldPosition(particle));
+                Vec3 where = system->WorldPosition(particle);
+                if (!camera->Shows(where)) continue;
+                Vec3 at = camera->WorldToScreenPoint(where);
                 if (at.z <= camera->Near) continue;
                 float size = particle.Size * scale * focal / at.z;
                 canvas.Sprite(sprite, {at.x - size * 0.5f, at.y - size * aspect * 0.5f, size, size * aspect},
