@@ -2,13 +2,12 @@
 // Frames the boards in the space between the HUD and the play buttons, as large as they fit: side
 // by side through the main camera on a wide screen, one above the other on an upright one (the left
 // board through the main camera in the upper half, the right board through a second camera whose
-// view is the screen below the middle), whichever gives the bigger cell. Stacked, each view draws only
-// its own side of the gap between the left pet's landing spot and the right board. Each board is centred on its
-// own outline; a pet's landing spot may lie past the outline as long as it stays on the screen. On a
-// tall screen the boards grow into the title's settings row once play has started and no finger
-// holds a block. The
-// viewing angle and the distance to what is framed never change: a camera only slides across its own
-// plane and narrows or widens its view.
+// view is the screen below the middle), whichever gives the bigger cell. Stacked, each view draws
+// only its own side of the gap between the left pet's landing spot and the right board. Each board is
+// centred on its own outline; a pet's landing spot may lie past the outline as long as it stays on
+// the screen. On a tall screen the boards grow into the title's settings row once play has started
+// and no finger holds a block. The viewing angle and the distance to what is framed never change: a
+// camera only slides across its own plane and narrows or widens its view.
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
