@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Checks the Debian package as a player's system would take it: its desktop entry, AppStream metadata
+# and the package itself pass their validators, the unpacked game finds its data beside /usr/games,
+# and apt installs it into a minimal Debian 12 root, where two levels are played from PATH.
+#   test-package.sh DEB
+# The Debian root is made once by debootstrap and kept (/var/cache/shuntling, or build/package/cache
+# where that cannot be written); each run plays in a fresh copy of it. Where debootstrap cannot reach
+# the Debian archive, that part is skipped with a message saying so.
+set -euo pipefail
+[ $# -eq 1 ] || { echo "usage: $0 DEB" >&2; exit 2; }
+DEB=$(realpath "$1")
+cd "$(dirname "$0")/.."
+VERSION=$(dpkg-deb -f "$DEB" Version)
+WORK=$(mktemp -d "${TMPDIR:-/var/tmp}/shuntling-package.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+echo "-- validators"
+TREE="$WORK/tree"
+dpkg-deb -x "$DEB" "$TREE"
+desktop-file-validate "$TREE"/usr/share/applications/*.desktop
+appstreamcli validate --no-net "$TREE"/usr/share/metainfo/*.metainfo.xml
+# Errors fail the run; the warnings left are listed (the README says why each stays).
+lintian --fail-on error "$DEB" 2>&1 | sed '/running with root privileges/d; s/^/lintian: /'
+
+echo "-- contents"
+for size in 48 64 128 256 512; do
+  icon="$TREE/usr/share/icons/hicolor/${size}x${size}/apps/com.telvor.Shuntling.png"
+  [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x${size}" ] || fail "no ${size}x${size} icon at $icon"
+done
+zcat "$TREE/usr/share/man/man6/shuntling.6.gz" >"$WORK/shuntling.6"
+grep -q '^\\fB\\-\\-headless \\-\\-autoplay N' "$WORK/shuntling.6" || fail "the manual page lacks the options"
+grep -q "^License: OFL-1.1" "$TREE/usr/share/doc/shuntling/copyright" || fail "copyright names no font licence"
+[ "$("$TREE/usr/games/shuntling" --version)" = "shuntling $VERSION" ] || fail "--version is not $VERSION"
+# The data lookup goes from the executable's folder: games/../share/shuntling.
+found=$(printf 'start\nuntil-play\ndump\n' | "$TREE/usr/games/shuntling" --headless --script -)
+[[ "$found" == *"Game data: $TREE/usr/share/shuntling (installed with the game)"* ]] ||
+  fail "the unpacked game did not find its data under usr/share/shuntling"
+
+echo "-- a minimal Debian 12 root"
+if [ "$(id -u)" -ne 0 ]; then
+  fail "installing into a Debian root needs root (chroot, mounts): run as root"
+fi
+CACHE=/var/cache/shuntling
+mkdir -p "$CACHE" 2>/dev/null && [ -w "$CACHE" ] || CACHE="$PWD/build/package/cache"
+BASE="$CACHE/bookworm-minbase"
+ARCHIVES="$CACHE/apt-archives"
+mkdir -p "$ARCHIVES/partial"
+if [ ! -e "$BASE/.complete" ]; then
+  echo "making $BASE once (debootstrap --variant=minbase bookworm)"
+  rm -rf "$BASE"
+  if ! debootstrap --variant=minbase bookworm "$BASE" >"$WORK/debootstrap.log" 2>&1; then
+    if grep -q "Failed getting release file\|Couldn't download\|Failed to resolve\|Temporary failure" \
+      "$WORK/debootstrap.log"; then
+      rm -rf "$BASE"
+      echo "SKIPPED: the install into a Debian 12 root: debootstrap cannot reach the Debian archive:"
+      grep "^E:" "$WORK/debootstrap.log" | tail -n 1
+      exit 0
+    fi
+    tail -n 20 "$WORK/debootstrap.log" >&2
+    fail "debootstrap failed (its log is above)"
+  fi
+  touch "$BASE/.complete"
+fi
+
+ROOT="$WORK/root"
+cp -a "$BASE" "$ROOT"
+# A throwaway root: dpkg need not sync every file it unpacks.
+echo force-unsafe-io >"$ROOT/etc/dpkg/dpkg.cfg.d/shuntling-test-unsafe-io"
+cp "$DEB" "$ROOT/tmp/"
+cp /etc/resolv.conf "$ROOT/etc/resolv.conf"
+# In a mount namespace of its own, so every mount ends with it. Downloaded packages are kept in the
+# cache for the next run; a package list gone stale since the root was made is fetched anew.
+unshare --mount --propagation private bash -euo pipefail -c '
+  root=$1 archives=$2 deb=/tmp/$(basename "$3")
+  mount -t proc proc "$root/proc"
+  mount --bind "$archives" "$root/var/cache/apt/archives"
+  apt_install() { chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb"; }
+  apt_install >"$root/tmp/apt.log" 2>&1 || {
+    chroot "$root" apt-get update -q >>"$root/tmp/apt.log" 2>&1
+    apt_install >>"$root/tmp/apt.log" 2>&1
+  } || { tail -n 20 "$root/tmp/apt.log" >&2; exit 1; }
+  grep "newly installed" "$root/tmp/apt.log" | tail -n 1
+  # What a player gets is what runs the game: no headers or compilers came with it.
+  if chroot "$root" dpkg-query -W -f "\${Package}\n" | grep -E -- "-dev$|^(gcc|g\+\+|cmake)$"; then
+    echo "packages for building were installed" >&2
+    exit 1
+  fi
+  chroot "$root" useradd --create-home player
+  # A login shell of a plain user, whose PATH has /usr/games as on any Debian.
+  chroot --userspec=player:player "$root" env -i HOME=/home/player TERM=dumb sh -lc "command -v shuntling && shuntling --headless --autoplay 2"
+' bash "$ROOT" "$ARCHIVES" "$DEB" >"$WORK/play.log" 2>&1 || {
+  cat "$WORK/play.log" >&2
+  fail "the package did not install and play in the Debian 12 root"
+}
+cat "$WORK/play.log"
+grep -q "^/usr/games/shuntling$" "$WORK/play.log" || fail "shuntling is not /usr/games/shuntling on PATH"
+grep -q "level 2: moves [0-9]*, optimal [0-9]*, cleared" "$WORK/play.log" || fail "two levels were not played"
+echo "the package installs with apt and plays in a minimal Debian 12"
