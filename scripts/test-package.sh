@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package as a player's system would take it: its desktop entry, AppStream metadata
 # and the package itself pass their validators, the unpacked game finds its data beside /usr/games,
-# and apt installs it into a minimal Debian 12 root, where two levels are played from PATH.
+# and apt installs it into a minimal Debian 12 root, where two levels are played headless from PATH
+# and one in an offscreen window (its last frame kept as build/package/installed-window.png).
 #   test-package.sh DEB
 # The Debian root is made once by debootstrap and kept (/var/cache/shuntling, or build/package/cache
 # where that cannot be written); each run plays in a fresh copy of it. Where debootstrap cannot reach
@@ -92,12 +93,19 @@ unshare --mount --propagation private bash -euo pipefail -c '
   fi
   chroot "$root" useradd --create-home player
   # A login shell of a plain user, whose PATH has /usr/games as on any Debian.
-  chroot --userspec=player:player "$root" env -i HOME=/home/player TERM=dumb sh -lc "command -v shuntling && shuntling --headless --autoplay 2"
+  as_player() { chroot --userspec=player:player "$root" env -i HOME=/home/player TERM=dumb "$@" sh -lc "$cmd"; }
+  cmd="command -v shuntling && shuntling --headless --autoplay 2" as_player
+  # And in a window (offscreen, drawn by Mesa), which only the OpenGL the package names can give.
+  cmd="shuntling --autoplay 1 --fixed-step --no-vsync --screenshot /tmp/window.png" \
+    as_player SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+  cp "$root/tmp/window.png" "$root/../window.png"
 ' bash "$ROOT" "$ARCHIVES" "$DEB" >"$WORK/play.log" 2>&1 || {
   cat "$WORK/play.log" >&2
   fail "the package did not install and play in the Debian 12 root"
 }
 cat "$WORK/play.log"
 grep -q "^/usr/games/shuntling$" "$WORK/play.log" || fail "shuntling is not /usr/games/shuntling on PATH"
-grep -q "level 2: moves [0-9]*, optimal [0-9]*, cleared" "$WORK/play.log" || fail "two levels were not played"
+grep -q "^level 2: moves [0-9]*, optimal [0-9]*, cleared" "$WORK/play.log" || fail "two levels were not played"
+[ "$(identify -format '%wx%h' "$WORK/window.png" 2>/dev/null)" = 540x960 ] || fail "the window drew no frame"
+cp "$WORK/window.png" build/package/installed-window.png
 echo "the package installs with apt and plays in a minimal Debian 12"
