@@ -23,8 +23,9 @@ ctest --test-dir build/release --output-on-failure -j"$JOBS" --timeout 900
 
 echo "== release build of the game (warnings as errors: $WERROR)"
 # -O3 inlines deeper and warns where the build above does not; only the programs, not tests or benches.
+# Laid out as the Debian package, with its hardening flags, so the package below compiles nothing more.
 cmake -S . -B build/release-o3 -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHUNTLING_WERROR=$WERROR \
-  -DBUILD_TESTING=OFF -DSHUNTLING_BENCH=OFF >/dev/null
+  -DBUILD_TESTING=OFF -DSHUNTLING_BENCH=OFF -DSHUNTLING_PACKAGE=ON >/dev/null
 cmake --build build/release-o3 -j"$JOBS" --target shuntling shuntling-levels
 
 echo "== Debian package: validators, then apt installs it into a Debian 12 root and it plays there"
