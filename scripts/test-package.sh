@@ -5,8 +5,9 @@
 # and one in an offscreen window (its last frame kept as build/package/installed-window.png).
 #   test-package.sh DEB
 # The Debian root is made once by debootstrap and kept (/var/cache/shuntling, or build/package/cache
-# where that cannot be written); each run plays in a fresh copy of it. Where debootstrap cannot reach
-# the Debian archive, that part is skipped with a message saying so.
+# where that cannot be written, or $SHUNTLING_ROOT_CACHE); each run plays in a fresh copy of it.
+# debootstrap takes its own default archive, or $SHUNTLING_DEBIAN_MIRROR; where it cannot reach the
+# archive, that part is skipped with a message saying so.
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 DEB" >&2; exit 2; }
 DEB=$(realpath "$1")
@@ -25,8 +26,10 @@ TREE="$WORK/tree"
 dpkg-deb -x "$DEB" "$TREE"
 desktop-file-validate "$TREE"/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$TREE"/usr/share/metainfo/*.metainfo.xml
-# Errors fail the run; the warnings left are listed (the README says why each stays).
-lintian --fail-on error "$DEB" 2>&1 | sed '/running with root privileges/d; s/^/lintian: /'
+# An error or a warning fails the run. The warnings the package overrides, each with its reason, are
+# listed from its overrides file (lintian's --show-overrides would count them as failures).
+lintian --fail-on error,warning "$DEB" 2>&1 | sed '/running with root privileges/d; s/^/lintian: /'
+sed -n 's/^shuntling: /lintian: overridden: /p' "$TREE/usr/share/lintian/overrides/shuntling"
 
 echo "-- contents"
 for size in 48 64 128 256 512; do
@@ -46,7 +49,7 @@ echo "-- a minimal Debian 12 root"
 if [ "$(id -u)" -ne 0 ]; then
   fail "installing into a Debian root needs root (chroot, mounts): run as root"
 fi
-CACHE=/var/cache/shuntling
+CACHE=${SHUNTLING_ROOT_CACHE:-/var/cache/shuntling}
 mkdir -p "$CACHE" 2>/dev/null && [ -w "$CACHE" ] || CACHE="$PWD/build/package/cache"
 BASE="$CACHE/bookworm-minbase"
 ARCHIVES="$CACHE/apt-archives"
@@ -54,7 +57,8 @@ mkdir -p "$ARCHIVES/partial"
 if [ ! -e "$BASE/.complete" ]; then
   echo "making $BASE once (debootstrap --variant=minbase bookworm)"
   rm -rf "$BASE"
-  if ! debootstrap --variant=minbase bookworm "$BASE" >"$WORK/debootstrap.log" 2>&1; then
+  if ! debootstrap --variant=minbase bookworm "$BASE" ${SHUNTLING_DEBIAN_MIRROR:+"$SHUNTLING_DEBIAN_MIRROR"} \
+    >"$WORK/debootstrap.log" 2>&1; then
     if grep -q "Failed getting release file\|Couldn't download\|Failed to resolve\|Temporary failure" \
       "$WORK/debootstrap.log"; then
       rm -rf "$BASE"
