@@ -26,14 +26,19 @@ TREE="$WORK/tree"
 dpkg-deb -x "$DEB" "$TREE"
 desktop-file-validate "$TREE"/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$TREE"/usr/share/metainfo/*.metainfo.xml
+# The whole tree too: the metadata's desktop entry is the one installed.
+appstreamcli validate-tree --no-net "$TREE" >"$WORK/tree.log" 2>&1 || { cat "$WORK/tree.log"; fail "appstreamcli validate-tree"; }
 # An error or a warning fails the run. The warnings the package overrides, each with its reason, are
 # listed from its overrides file (lintian's --show-overrides would count them as failures).
 lintian --fail-on error,warning "$DEB" 2>&1 | sed '/running with root privileges/d; s/^/lintian: /'
 sed -n 's/^shuntling: /lintian: overridden: /p' "$TREE/usr/share/lintian/overrides/shuntling"
 
 echo "-- contents"
+ENTRY=$(echo "$TREE"/usr/share/applications/*.desktop)
+[ "$(sed -n 's/^Exec=//p' "$ENTRY")" = shuntling ] && [ -x "$TREE/usr/games/shuntling" ] || fail "the menu entry does not start /usr/games/shuntling"
+ICON=$(sed -n 's/^Icon=//p' "$ENTRY")
 for size in 48 64 128 256 512; do
-  icon="$TREE/usr/share/icons/hicolor/${size}x${size}/apps/com.telvor.Shuntling.png"
+  icon="$TREE/usr/share/icons/hicolor/${size}x${size}/apps/$ICON.png"
   [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x${size}" ] || fail "no ${size}x${size} icon at $icon"
 done
 zcat "$TREE/usr/share/man/man6/shuntling.6.gz" >"$WORK/shuntling.6"
