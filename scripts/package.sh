@@ -14,6 +14,9 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -
 cmake --build "$BUILD" -j"$JOBS" --target shuntling shuntling_package_files
 mkdir -p "$OUT"
 rm -f "$OUT"/shuntling_*.deb
+# Every file of the package dated by the last commit, so the same tree packs to the same bytes.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
+export SOURCE_DATE_EPOCH
 cpack --config "$BUILD/CPackConfig.cmake" -B "$PWD/$OUT" >"$OUT/cpack.log" 2>&1 || {
   cat "$OUT/cpack.log" >&2
   exit 1
