@@ -2,7 +2,8 @@
 # Checks the Debian package as a player's system would take it: its desktop entry, AppStream metadata
 # and the package itself pass their validators, the unpacked game finds its data beside /usr/games,
 # and apt installs it into a minimal Debian 12 root, where two levels are played headless from PATH
-# and one in an offscreen window (its last frame kept as build/package/installed-window.png).
+# and one in an offscreen window (its last frame kept as build/package/installed-window.png), and a
+# plain game keeps its saved data in the player's own folder.
 #   test-package.sh DEB
 # The Debian root is made once by debootstrap and kept (/var/cache/shuntling, or build/package/cache
 # where that cannot be written, or $SHUNTLING_ROOT_CACHE); each run plays in a fresh copy of it.
@@ -59,6 +60,9 @@ mkdir -p "$CACHE" 2>/dev/null && [ -w "$CACHE" ] || CACHE="$PWD/build/package/ca
 BASE="$CACHE/bookworm-minbase"
 ARCHIVES="$CACHE/apt-archives"
 mkdir -p "$ARCHIVES/partial"
+# One run at a time makes the root or copies it.
+exec 9>"$CACHE/.lock"
+flock 9
 if [ ! -e "$BASE/.complete" ]; then
   echo "making $BASE once (debootstrap --variant=minbase bookworm)"
   rm -rf "$BASE"
@@ -79,14 +83,16 @@ fi
 
 ROOT="$WORK/root"
 cp -a "$BASE" "$ROOT"
+exec 9>&-
 # A throwaway root: dpkg need not sync every file it unpacks.
 echo force-unsafe-io >"$ROOT/etc/dpkg/dpkg.cfg.d/shuntling-test-unsafe-io"
 cp "$DEB" "$ROOT/tmp/"
 cp /etc/resolv.conf "$ROOT/etc/resolv.conf"
-# In a mount namespace of its own, so every mount ends with it. Downloaded packages are kept in the
+# play_in_root ROOT ARCHIVES DEB: installs the package with apt and plays, as a plain user. Run in
+# a mount namespace of its own, so every mount ends with it. Downloaded packages are kept in the
 # cache for the next run; a package list gone stale since the root was made is fetched anew.
-unshare --mount --propagation private bash -euo pipefail -c '
-  root=$1 archives=$2 deb=/tmp/$(basename "$3")
+play_in_root() {
+  local root=$1 archives=$2 deb=/tmp/$(basename "$3")
   mount -t proc proc "$root/proc"
   mount --bind "$archives" "$root/var/cache/apt/archives"
   apt_install() { chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb"; }
@@ -96,25 +102,37 @@ unshare --mount --propagation private bash -euo pipefail -c '
   } || { tail -n 20 "$root/tmp/apt.log" >&2; exit 1; }
   grep "newly installed" "$root/tmp/apt.log" | tail -n 1
   # What a player gets is what runs the game: no headers or compilers came with it.
-  if chroot "$root" dpkg-query -W -f "\${Package}\n" | grep -E -- "-dev$|^(gcc|g\+\+|cmake)$"; then
+  if chroot "$root" dpkg-query -W -f '${Package}\n' | grep -E -- "-dev$|^(gcc|g\+\+|cmake)$"; then
     echo "packages for building were installed" >&2
     exit 1
   fi
   chroot "$root" useradd --create-home player
-  # A login shell of a plain user, whose PATH has /usr/games as on any Debian.
-  as_player() { chroot --userspec=player:player "$root" env -i HOME=/home/player TERM=dumb "$@" sh -lc "$cmd"; }
-  cmd="command -v shuntling && shuntling --headless --autoplay 2" as_player
+  # as_player COMMAND [VARIABLE=VALUE...]: in a login shell of a plain user, whose PATH has
+  # /usr/games as on any Debian.
+  as_player() {
+    local cmd=$1
+    shift
+    chroot --userspec=player:player "$root" env -i HOME=/home/player TERM=dumb "$@" sh -lc "$cmd"
+  }
+  as_player "command -v shuntling && shuntling --headless --autoplay 2"
   # And in a window (offscreen, drawn by Mesa), which only the OpenGL the package names can give.
-  cmd="shuntling --autoplay 1 --fixed-step --no-vsync --screenshot /tmp/window.png" \
-    as_player SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+  local window="SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"
+  as_player "shuntling --autoplay 1 --fixed-step --no-vsync --screenshot /tmp/window.png" $window
   cp "$root/tmp/window.png" "$root/../window.png"
-' bash "$ROOT" "$ARCHIVES" "$DEB" >"$WORK/play.log" 2>&1 || {
+  # A plain game keeps its data in the per-user folder the README names.
+  as_player "shuntling --frames 30 --no-vsync" $window
+  ls "$root/home/player/.local/share/Telvor/Shuntling/prefs.json"
+}
+unshare --mount --propagation private bash -euo pipefail -c "$(declare -f play_in_root); play_in_root \"\$@\"" \
+  bash "$ROOT" "$ARCHIVES" "$DEB" >"$WORK/play.log" 2>&1 || {
   cat "$WORK/play.log" >&2
   fail "the package did not install and play in the Debian 12 root"
 }
 cat "$WORK/play.log"
 grep -q "^/usr/games/shuntling$" "$WORK/play.log" || fail "shuntling is not /usr/games/shuntling on PATH"
 grep -q "^level 2: moves [0-9]*, optimal [0-9]*, cleared" "$WORK/play.log" || fail "two levels were not played"
+[ "$(grep -c "^level 1: moves [0-9]*, optimal [0-9]*, cleared" "$WORK/play.log")" = 2 ] ||
+  fail "the window did not clear its level"
 [ "$(identify -format '%wx%h' "$WORK/window.png" 2>/dev/null)" = 540x960 ] || fail "the window drew no frame"
 cp "$WORK/window.png" build/package/installed-window.png
 echo "the package installs with apt and plays in a minimal Debian 12"
