@@ -82,17 +82,20 @@ if [ ! -e "$BASE/.complete" ]; then
 fi
 
 ROOT="$WORK/root"
-cp -a "$BASE" "$ROOT"
-exec 9>&-
-# A throwaway root: dpkg need not sync every file it unpacks.
-echo force-unsafe-io >"$ROOT/etc/dpkg/dpkg.cfg.d/shuntling-test-unsafe-io"
-cp "$DEB" "$ROOT/tmp/"
-cp /etc/resolv.conf "$ROOT/etc/resolv.conf"
-# play_in_root ROOT ARCHIVES DEB: installs the package with apt and plays, as a plain user. Run in
-# a mount namespace of its own, so every mount ends with it. Downloaded packages are kept in the
-# cache for the next run; a package list gone stale since the root was made is fetched anew.
+mkdir "$ROOT"
+# play_in_root BASE ROOT ARCHIVES DEB: copies the kept root into memory at ROOT, installs the package
+# there with apt and plays, as a plain user. Run in a mount namespace of its own, so every mount,
+# the copy too, ends with it. Downloaded packages are kept in the cache for the next run; a package
+# list gone stale since the root was made is fetched anew.
 play_in_root() {
-  local root=$1 archives=$2 deb=/tmp/$(basename "$3")
+  local base=$1 root=$2 archives=$3 deb=/tmp/$(basename "$4")
+  mount -t tmpfs -o size=4g,mode=755 shuntling-root "$root"
+  cp -a "$base"/. "$root"/
+  flock -u 9
+  # A throwaway root: dpkg need not sync every file it unpacks.
+  echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/shuntling-test-unsafe-io"
+  cp "$4" "$root/tmp/"
+  cp /etc/resolv.conf "$root/etc/resolv.conf"
   mount -t proc proc "$root/proc"
   mount --bind "$archives" "$root/var/cache/apt/archives"
   apt_install() { chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb"; }
@@ -124,7 +127,7 @@ play_in_root() {
   ls "$root/home/player/.local/share/Telvor/Shuntling/prefs.json"
 }
 unshare --mount --propagation private bash -euo pipefail -c "$(declare -f play_in_root); play_in_root \"\$@\"" \
-  bash "$ROOT" "$ARCHIVES" "$DEB" >"$WORK/play.log" 2>&1 || {
+  bash "$BASE" "$ROOT" "$ARCHIVES" "$DEB" >"$WORK/play.log" 2>&1 || {
   cat "$WORK/play.log" >&2
   fail "the package did not install and play in the Debian 12 root"
 }
