@@ -99,10 +99,20 @@ play_in_root() {
   mount -t proc proc "$root/proc"
   mount --bind "$archives" "$root/var/cache/apt/archives"
   apt_install() { chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb"; }
-  apt_install >"$root/tmp/apt.log" 2>&1 || {
-    chroot "$root" apt-get update -q >>"$root/tmp/apt.log" 2>&1
-    apt_install >>"$root/tmp/apt.log" 2>&1
-  } || { tail -n 20 "$root/tmp/apt.log" >&2; exit 1; }
+  apt_failed() {
+    tail -n 20 "$root/tmp/apt.log" >&2
+    exit 1
+  }
+  if ! apt_install >"$root/tmp/apt.log" 2>&1; then
+    chroot "$root" apt-get update -q >>"$root/tmp/apt.log" 2>&1 || apt_failed
+    apt_install >>"$root/tmp/apt.log" 2>&1 || apt_failed
+    # The kept root takes the fresh lists, so the next run need not fetch them again.
+    flock 9
+    rm -rf "$base/var/lib/apt/lists"
+    cp -a "$root/var/lib/apt/lists" "$base/var/lib/apt/"
+    flock -u 9
+    echo "the kept root's package lists were out of date: fetched anew"
+  fi
   grep "newly installed" "$root/tmp/apt.log" | tail -n 1
   # What a player gets is what runs the game: no headers or compilers came with it.
   if chroot "$root" dpkg-query -W -f '${Package}\n' | grep -E -- "-dev$|^(gcc|g\+\+|cmake)$"; then
