@@ -88,7 +88,8 @@ mkdir "$ROOT"
 # the copy too, ends with it. Downloaded packages are kept in the cache for the next run; a package
 # list gone stale since the root was made is fetched anew.
 play_in_root() {
-  local base=$1 root=$2 archives=$3 deb=/tmp/$(basename "$4")
+  local base=$1 root=$2 archives=$3 deb
+  deb=/tmp/$(basename "$4")
   mount -t tmpfs -o size=4g,mode=755 shuntling-root "$root"
   cp -a "$base"/. "$root"/
   flock -u 9
@@ -129,11 +130,11 @@ play_in_root() {
   }
   as_player "command -v shuntling && shuntling --headless --autoplay 2"
   # And in a window (offscreen, drawn by Mesa), which only the OpenGL the package names can give.
-  local window="SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"
-  as_player "shuntling --autoplay 1 --fixed-step --no-vsync --screenshot /tmp/window.png" $window
+  local window=(SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy)
+  as_player "shuntling --autoplay 1 --fixed-step --no-vsync --screenshot /tmp/window.png" "${window[@]}"
   cp "$root/tmp/window.png" "$root/../window.png"
   # A plain game keeps its data in the per-user folder the README names.
-  as_player "shuntling --frames 30 --no-vsync" $window
+  as_player "shuntling --frames 30 --no-vsync" "${window[@]}"
   ls "$root/home/player/.local/share/Telvor/Shuntling/prefs.json"
 }
 unshare --mount --propagation private bash -euo pipefail -c "$(declare -f play_in_root); play_in_root \"\$@\"" \
