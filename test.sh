@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test of Shuntling on a Debian machine, installing whatever is missing first:
-# the unit, scene and replay tests, the level checker, the window tests under Xvfb, a sanitizer
-# build of the scene tests and replays, and short fuzzing runs.
+# the unit, scene and replay tests, the level checker, the window tests under Xvfb, the Debian
+# package, a sanitizer build of the scene tests and replays, and short fuzzing runs.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -23,9 +23,15 @@ ctest --test-dir build/release --output-on-failure -j"$JOBS" --timeout 900
 
 echo "== release build of the game (warnings as errors: $WERROR)"
 # -O3 inlines deeper and warns where the build above does not; only the programs, not tests or benches.
+# Laid out as the Debian package, with its hardening flags, so the package below compiles nothing more.
 cmake -S . -B build/release-o3 -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHUNTLING_WERROR=$WERROR \
-  -DBUILD_TESTING=OFF -DSHUNTLING_BENCH=OFF >/dev/null
+  -DBUILD_TESTING=OFF -DSHUNTLING_BENCH=OFF -DSHUNTLING_PACKAGE=ON >/dev/null
 cmake --build build/release-o3 -j"$JOBS" --target shuntling shuntling-levels
+
+echo "== Debian package: validators, then apt installs it into a Debian 12 root and it plays there"
+# From the Release build just made: only the package's own files are added to it.
+JOBS=$JOBS ./scripts/package.sh build/release-o3
+./scripts/test-package.sh build/package/shuntling_*_amd64.deb
 
 echo "== web: the browser bundle in headless chromium"
 SHUNTLING_WERROR=$WERROR ./scripts/test-web.sh

@@ -40,7 +40,8 @@ const char* USAGE =
     "  --privacy-url URL      privacy page address (https only)\n"
     "  --share-url URL        share link (https only)\n"
     "  --settings FILE        JSON file with privacyUrl and/or shareUrl (https only)\n"
-    "  --safe-area T,R,B,L    pixels along each edge kept clear of controls (a notch, a home bar)\n";
+    "  --safe-area T,R,B,L    pixels along each edge kept clear of controls (a notch, a home bar)\n"
+    "  --version              print the game's version\n";
 
 const char* ENVIRONMENT =
     "Saved data: --data DIR; else, in the window, $SHUNTLING_DATA_DIR when set; else SDL's per-user\n"
@@ -173,6 +174,9 @@ int main(int argc, char** argv) {
         std::string value;
         if (a == "--help" || a == "-h") {
             PrintUsage(std::cout);
+            return 0;
+        } else if (a == "--version") {
+            std::cout << "shuntling " << SHUNTLING_VERSION << "\n";
             return 0;
         } else if (a == "--headless") {
             headless = true;

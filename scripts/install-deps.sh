@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for playing or for testing Shuntling.
-#   install-deps.sh play   what ./run.sh needs: the compiler, CMake, SDL2, OpenGL, GLM, JSON, fonts
-#   install-deps.sh test   the above and what ./test.sh needs (the default)
+#   install-deps.sh play     what ./run.sh needs: the compiler, CMake, SDL2, OpenGL, GLM, JSON, fonts
+#   install-deps.sh package  the above and what ./run.sh --package needs to make the Debian package
+#   install-deps.sh test     all of it and what ./test.sh needs (the default)
 # As root it runs apt-get; otherwise through sudo when sudo can be used, else it prints the command.
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 [play|test]" >&2
+  echo "usage: $0 [play|package|test]" >&2
   exit 2
 }
 [ $# -le 1 ] || usage
@@ -18,17 +19,24 @@ PLAY=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   fonts-dejavu-core fonts-font-awesome
 )
+# CPack's DEB generator runs dpkg-shlibdeps, which reads the binary with file; the icons are scaled
+# with ImageMagick and the manual page is written by a Python script.
+PACKAGE=(dpkg-dev file imagemagick python3)
 # The fuzz build links clang's sanitizer runtimes (only a Recommends of clang, so named here); the
-# window tests read the game's state with python3, which a minimal Debian lacks.
+# window tests read the game's state with python3, which a minimal Debian lacks; the package is
+# checked with lintian, desktop-file-validate and appstreamcli, and installed into a Debian 12 root
+# that debootstrap makes.
 TEST=(
   clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick python3
+  lintian desktop-file-utils appstream debootstrap
 )
 
 case "$SET" in
   play) PACKAGES=("${PLAY[@]}") ;;
-  test) PACKAGES=("${PLAY[@]}" "${TEST[@]}") ;;
+  package) PACKAGES=("${PLAY[@]}" "${PACKAGE[@]}") ;;
+  test) PACKAGES=("${PLAY[@]}" "${PACKAGE[@]}" "${TEST[@]}") ;;
   *) usage ;;
 esac
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The command line says one thing and does it: each bad use exits 2 with a message that says why.
-#   flags-test.sh BINARY
+#   flags-test.sh BINARY VERSION
 set -uo pipefail
 BIN=$1
+VERSION=$2
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 echo '{"shareUrl": "ftp://example.org"}' >"$WORK/bad-settings.json"
@@ -46,6 +47,8 @@ expect 0 "the data folder $WORK/file/sub cannot be created (Not a directory): th
 expect 2 "--fullscreen" --no-such-flag
 expect 2 "SHUNTLING_DATA_DIR" --no-such-flag
 expect 0 "SHUNTLING_DATA_DIR" --help
+# The version the build was given (the project's own, written once in CMake).
+expect 0 "shuntling $VERSION" --version
 
 [ "$failures" -eq 0 ] || exit 1
 echo "every flag case behaved"
