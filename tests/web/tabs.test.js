@@ -13,9 +13,10 @@ async function look(page) {
   return page;
 }
 
-async function openTab(context) {
+async function openTab(context, setup) {
   const page = await context.newPage();
   await page.setViewport(b.PHONE);
+  if (setup) await page.evaluateOnNewDocument(setup);
   const seen = b.watchConsole(page);
   await page.goto(web.server.url + "index.html");
   await look(page);
@@ -138,6 +139,72 @@ test("three tabs: a tab that crashes or closes while it plays keeps what it save
     await tapPlayHere(await look(a.page));
     s = await playing(a.page);
     assert.deepStrictEqual([s.stage, s.coins, s.prefs.MUSIC], [1, 50, music], "all that was earned in the other tabs");
+    assert.deepStrictEqual(a.seen.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("a playing tab that does not answer (frozen in the background) has the game taken, and writes nothing after", async () => {
+  const context = await web.browser.createBrowserContext();
+  try {
+    const a = await openTab(context);
+    await playing(a.page);
+    await tapButton(a.page, "MusicButton");
+    let s = await b.waitState(a.page, (s) => s.prefs.MUSIC !== undefined, "the music setting saved");
+    const music = s.prefs.MUSIC;
+    await stored(a.page);
+    const t = await openTab(context);
+    await waitCard(t.page, "open");
+    const lifecycle = await a.page.createCDPSession();
+    await lifecycle.send("Page.setWebLifecycleState", { state: "frozen" });
+
+    await tapPlayHere(t.page);
+    s = await playing(t.page);
+    assert.strictEqual(s.prefs.MUSIC, music, "what the silent tab had saved");
+    await tapButton(t.page, "SoundButton");
+    s = await b.waitState(t.page, (s) => s.prefs.SOUND !== undefined, "the sound setting saved");
+    const sound = s.prefs.SOUND;
+    await stored(t.page);
+
+    // Woken and looked at again, the old tab learns it lost the save and stops.
+    await lifecycle.send("Page.setWebLifecycleState", { state: "active" });
+    await look(a.page);
+    await waitCard(a.page, "elsewhere");
+    await look(t.page);
+    await t.page.reload();
+    s = await playing(t.page);
+    assert.deepStrictEqual([s.prefs.MUSIC, s.prefs.SOUND], [music, sound], "nothing written over by the old tab");
+    assert.deepStrictEqual(a.seen.errors, []);
+    assert.deepStrictEqual(t.seen.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("without Web Locks (a page not on https) the tabs ask each other and still play one at a time", async () => {
+  const context = await web.browser.createBrowserContext();
+  const noLocks = () => Object.defineProperty(Navigator.prototype, "locks", { get: () => undefined });
+  try {
+    const a = await openTab(context, noLocks);
+    await playing(a.page);
+    await b.clearLevel1(a.page);
+    await b.waitState(a.page, (s) => s.screens.clear, "the clear panel", 30000);
+    const t = await openTab(context, noLocks);
+    await waitCard(t.page, "open");
+    await tapPlayHere(t.page);
+    await waitCard(a.page, "elsewhere");
+    let s = await playing(t.page);
+    assert.deepStrictEqual([s.stage, s.coins], [1, 50]);
+    await tapButton(t.page, "MusicButton");
+    s = await b.waitState(t.page, (s) => s.prefs.MUSIC !== undefined, "the music setting saved");
+    const music = s.prefs.MUSIC;
+    await stored(t.page);
+    // Closed while it plays: nobody answers the first tab's Play here, which takes the game after a while.
+    await t.page.close();
+    await tapPlayHere(await look(a.page));
+    s = await playing(a.page);
+    assert.deepStrictEqual([s.stage, s.coins, s.prefs.MUSIC], [1, 50, music]);
     assert.deepStrictEqual(a.seen.errors, []);
   } finally {
     await context.close();
