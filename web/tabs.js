@@ -25,7 +25,6 @@ Module.shuntlingTabs = (function () {
     held: new Promise(function (resolve) { resolveHeld = resolve; }),
     // The store found the save taken by another tab (after a steal, or without locks).
     lost: function () { if (holding) leave(false); },
-    state: function () { return holding ? "playing" : card ? card.dataset.state : "starting"; },
   };
   if (typeof Module.shuntlingScript === "string") return tabs;  // a driver page keeps no data
 

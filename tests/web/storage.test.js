@@ -177,6 +177,17 @@ test("a clear appends its analytics without rewriting them, and asks the browser
     await page.reload();
     await b.waitState(page, (s) => s.canPlay, "play after the reload");
     assert.strictEqual(await page.evaluate(() => FS.readFile("/save/analytics.jsonl", { encoding: "utf8" })), file);
+
+    // Rolled over (as the plug-in does at its bound), the file is stored anew and the older part whole.
+    await page.evaluate(() => {
+      FS.rename("/save/analytics.jsonl", "/save/analytics.jsonl.1");
+      FS.writeFile("/save/analytics.jsonl", "{}\n");
+    });
+    await stored(page);
+    const rolled = await records(page);
+    assert.strictEqual(rolled["analytics.jsonl.1"], file);
+    assert.strictEqual(rolled["analytics.jsonl"], "{}\n");
+    assert.deepStrictEqual(piecesOf(rolled), [], "the pieces went with the file they belonged to");
     assert.deepStrictEqual(seen.errors, []);
   } finally {
     await context.close();
