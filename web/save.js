@@ -13,7 +13,7 @@ Module.shuntlingSave = (function () {
   var OWNER = "\x00owner";  // the id of the tab that last took the save
   var NAME = /^[^\/\x00-\x1f]+$/;
 
-  var db = null, owner = "", writable = false;
+  var db = null, owner = "", writable = false, readOnly = false;
   var marks = {};  // what is stored of each file: {ino, size, time, seq}
   var busy = false, again = false, waiters = [];
   var told = {};
@@ -130,11 +130,20 @@ Module.shuntlingSave = (function () {
         db.close();
         writable = false;
       };
-      var tx = db.transaction([STORE], "readwrite", { durability: "strict" });
-      var store = tx.objectStore(STORE);
-      store.put(owner, OWNER);
-      var read = Promise.all([promised(store.getAllKeys()), promised(store.getAll())]);
-      return Promise.all([read, finished(tx)]).then(function (got) { return got[0]; });
+      var readAll = function (mode) {
+        var tx = db.transaction([STORE], mode, { durability: "strict" });
+        var store = tx.objectStore(STORE);
+        if (mode === "readwrite") store.put(owner, OWNER);
+        var read = Promise.all([promised(store.getAllKeys()), promised(store.getAll())]);
+        return Promise.all([read, finished(tx)]).then(function (got) { return got[0]; });
+      };
+      // Storage that takes no more (full) still shows the player their progress; nothing is
+      // written this run, since the save was not taken for this tab.
+      return Promise.resolve("readwrite").then(readAll).catch(function (e) {
+        failed(e);
+        readOnly = true;
+        return readAll("readonly");
+      });
     }, function (e) {
       tell("Your progress cannot be saved: the browser does not let the page keep data (" + reasonOf(e) +
         "). The game plays on, but what you earn goes when the page closes.");
@@ -163,7 +172,7 @@ Module.shuntlingSave = (function () {
           files[name] = { parts: [old[name]], seq: 0 };
           migrated.push(name);
         });
-        return setAside(bad, keys).then(function () {
+        return (readOnly ? Promise.resolve() : setAside(bad, keys)).then(function () {
           Object.keys(files).forEach(function (name) {
             FS.writeFile(FOLDER + "/" + name, joined(files[name].parts));
             var st = FS.stat(FOLDER + "/" + name);
@@ -171,7 +180,7 @@ Module.shuntlingSave = (function () {
           });
           // The older store's files go into this one at the first write (none of them is marked).
           migrated.forEach(function (name) { delete marks[name]; });
-          writable = true;
+          writable = !readOnly;
           if (migrated.length) persist();
           return true;
         });

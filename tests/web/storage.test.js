@@ -73,7 +73,8 @@ test("storage that cannot be opened or is full is told on screen; the game plays
     const full = await open(context, () => {
       const put = IDBObjectStore.prototype.put;
       IDBObjectStore.prototype.put = function (...args) {
-        if (window.storageFull) throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+        if (window.storageFull || sessionStorage.getItem("storageFull"))
+          throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
         return put.apply(this, args);
       };
     });
@@ -91,6 +92,13 @@ test("storage that cannot be opened or is full is told on screen; the game plays
     await full.page.reload();
     s = await b.waitState(full.page, (s) => s.canPlay, "play after the reload");
     assert.deepStrictEqual([s.prefs.MUSIC, s.prefs.VIBRATE], [music, 0], "both changes kept once there was room");
+
+    // Full from the start: the progress is shown all the same, and the trouble told.
+    await full.page.evaluate(() => sessionStorage.setItem("storageFull", "1"));
+    await full.page.reload();
+    s = await b.waitState(full.page, (s) => s.canPlay && s.notice !== null, "play, with the notice");
+    assert.match(s.notice, /^Your progress cannot be saved: the browser's storage for the page is full\./);
+    assert.deepStrictEqual([s.prefs.MUSIC, s.prefs.VIBRATE], [music, 0], "the saved progress read");
     assert.deepStrictEqual(full.seen.errors, []);
   } finally {
     await context.close();
