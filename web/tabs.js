@@ -33,7 +33,24 @@ Module.shuntlingTabs = (function () {
   }
 
   var card = null, cardText = null, cardButton = null, statusShown = null;
+  // The module may run before the page's body is there (its script started early in the head):
+  // then the card last asked for is shown once it is.
+  var waitingForBody = false, wanted = null;
+  function whenBody(args) {
+    wanted = args;
+    if (document.body) return true;
+    if (!waitingForBody) {
+      waitingForBody = true;
+      document.addEventListener("DOMContentLoaded", function () {
+        if (wanted) showCard.apply(null, wanted);
+        else hideCard();
+      });
+    }
+    return false;
+  }
+
   function showCard(state, text, action) {
+    if (!whenBody([state, text, action])) return;
     if (!card) {
       card = document.createElement("div");
       card.id = "tabs-card";
@@ -67,6 +84,7 @@ Module.shuntlingTabs = (function () {
     cardButton.onclick = action ? function () { cardButton.onclick = null; action(); } : null;
   }
   function hideCard() {
+    if (!whenBody(null)) return;
     if (card) card.style.display = "none";
     var status = document.getElementById("status");
     if (status && statusShown !== null) status.style.display = statusShown;
