@@ -18,8 +18,10 @@
 #include "engine/core/Log.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "game/board/GameController.h"
+#include "game/common/UserData.h"
 #include "game/services/DesktopNativeManager.h"
 #include "game/services/GameIdentity.h"
+#include "scenes/NoticeOverlay.h"
 
 namespace {
 
@@ -43,6 +45,17 @@ EM_JS(void, shuntling_page_quit, (), {
 });
 EM_JS(void, shuntling_page_frame, (int frame, int canPlay, double ms), {
     if (Module.shuntlingFrame) Module.shuntlingFrame(frame, canPlay, ms);
+});
+// The next sentence the page has for the player about its saved data (malloc'd), or 0.
+EM_JS(char*, shuntling_page_notice, (), {
+    var notices = Module.shuntlingNotices;
+    return notices && notices.length ? stringToNewUTF8(notices.shift()) : 0;
+});
+// Another tab took the game before this one started: it does not start.
+EM_JS(int, shuntling_page_left, (), { return Module.shuntlingLeft ? 1 : 0; });
+// Asks the browser to keep the save when space runs short.
+EM_JS(void, shuntling_page_keep_save, (), {
+    if (Module.shuntlingSave) Module.shuntlingSave.keep();
 });
 // A benchmark page waits for each frame to be drawn, so its time is the whole frame's.
 EM_JS(int, shuntling_page_bench, (), { return Module.shuntlingBench ? 1 : 0; });
@@ -109,15 +122,31 @@ std::string g_state;
 bool g_bench = false;
 
 bool g_inFrame = false;
+bool g_stopped = false;  // another tab plays now
+bool g_keepAsked = false;
+
+// What the page has to tell the player goes on the game's notice banner; and once a level is
+// passed, the save is worth asking the browser to keep.
+void PageChores(eng::World& world) {
+    while (char* text = shuntling_page_notice()) {
+        game::NoticeBoard::Of(world).Post(text);
+        std::free(text);
+    }
+    if (!g_keepAsked && game::UserData::GetCurrentStage() > 0) {
+        g_keepAsked = true;
+        shuntling_page_keep_save();
+    }
+}
 
 void Frame() {
-    if (g_inFrame || !g_app || g_platform->QuitRequested()) return;
+    if (g_inFrame || g_stopped || !g_app || g_platform->QuitRequested()) return;
     g_inFrame = true;
     struct Done {
         ~Done() { g_inFrame = false; }
     } done;
     double start = emscripten_get_now();
     eng::World& world = g_app->World();
+    PageChores(world);
     g_platform->PumpEvents(world);
     world.Tick(g_platform->FrameDelta());
     g_platform->Present(world);
@@ -145,6 +174,14 @@ EMSCRIPTEN_KEEPALIVE const char* shuntling_web_state() {
     g_state = g_app ? g_app->State().dump() : "null";
     return g_state.c_str();
 }
+// Called by the page when another tab takes the game: the game pauses, which saves what it holds
+// as when the player leaves, and runs no more frames.
+EMSCRIPTEN_KEEPALIVE void shuntling_web_stop() {
+    if (!g_app || g_stopped) return;
+    g_platform->SetHidden(true);
+    g_stopped = true;
+    emscripten_pause_main_loop();
+}
 }
 
 int main() {
@@ -158,6 +195,7 @@ int main() {
         return 0;
     }
 
+    if (shuntling_page_left()) return 0;
     eng::WebPlatformOptions options;
     // The same store page as the desktop's: one game, one listing.
     options.PackageName = game::GameIdentity::PACKAGE_NAME;

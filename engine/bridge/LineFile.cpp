@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace eng {
@@ -54,6 +56,25 @@ bool AppendWholeLine(const std::filesystem::path& path, const std::string& line,
     }
     error = std::strerror(cause);
     return false;
+}
+
+std::filesystem::path OlderPart(const std::filesystem::path& path) {
+    std::filesystem::path older = path;
+    older += ".1";
+    return older;
+}
+
+bool RollOverWhenFull(const std::filesystem::path& path, std::size_t incoming, std::size_t maxBytes,
+                      std::string& error) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || info.st_size == 0) return true;  // nothing to move yet
+    if (std::uint64_t(info.st_size) + incoming <= maxBytes) return true;
+    // One rename: a reader sees the whole old file under one name or the other, never half of it.
+    if (std::rename(path.c_str(), OlderPart(path).c_str()) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace eng

@@ -22,4 +22,15 @@ using WriteCall = std::function<ssize_t(int fd, const void* data, size_t size)>;
 bool AppendWholeLine(const std::filesystem::path& path, const std::string& line, std::string& error,
                      const WriteCall& write = {});
 
+// The name the older part of a rolled-over line file goes by: "<name>.1".
+std::filesystem::path OlderPart(const std::filesystem::path& path);
+
+// Keeps a line file within `maxBytes`: when `incoming` more bytes would take it past, the file
+// becomes OlderPart(path), replacing the one before, so the next line starts a new file and the
+// two together never hold much more than twice the bound. A line longer than the bound still goes
+// into a file of its own. False, with the reason, when the file could not be moved; it is left as
+// it is, so the next line is appended to it and nothing is lost.
+bool RollOverWhenFull(const std::filesystem::path& path, std::size_t incoming, std::size_t maxBytes,
+                      std::string& error);
+
 }  // namespace eng

@@ -363,6 +363,11 @@ void DesktopNativeManager::WriteAnalytics(const std::string& what, const std::st
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
     std::string error;
+    if (!eng::RollOverWhenFull(path, line.size() + 1, ANALYTICS_MAX_BYTES, error)) {
+        Log::Error("Analytics file " + path.string() + " not rolled over (" + error +
+                   "); appended to as it is");
+        error.clear();
+    }
     if (!eng::AppendWholeLine(path, line, error, _write))
         Log::Error(what + " not written to " + path.string() + ": " + error);
 }

@@ -3,6 +3,7 @@
 // as in-game overlays, analytics events as JSON lines in the data folder. Like a phone's ad network and
 // review prompt, it decides itself whether an advert or a prompt the game asks for is shown.
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -27,6 +28,9 @@ class DesktopNativeManager : public eng::PluginClass,
                              public std::enable_shared_from_this<DesktopNativeManager> {
 public:
     static constexpr const char* ANALYTICS_FILE = "analytics.jsonl";
+    // The analytics file rolls over here (the older part kept beside it, see eng::RollOverWhenFull):
+    // about a thousand clears' worth, and a player's storage is never filled by it.
+    static constexpr std::size_t ANALYTICS_MAX_BYTES = 256 * 1024;
     // What the plug-in remembers between runs: the level reached, and the player's rating answers.
     static constexpr const char* STATE_FILE = "native_manager.json";
     static constexpr double VIDEO_SECONDS = 5.0;

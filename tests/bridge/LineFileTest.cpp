@@ -50,4 +50,38 @@ TEST_F(LineFileTest, ALineCutShortBeforeGetsTheNextOneOnAFreshLine) {
     EXPECT_EQ(ReadAll(File()), "{\"event\":\"one\"}\n{\"even\n{\"event\":\"two\"}\n");
 }
 
+TEST_F(LineFileTest, AFileThatWouldPassItsBoundRollsOverKeepingOneOlderPart) {
+    struct Case {
+        const char* what;
+        std::string held, older, line;
+        std::string heldAfter, olderAfter;  // olderAfter empty: no older part
+    };
+    const std::string line = "{\"event\":\"two\"}\n";  // 16 bytes; the bound is 40
+    const Case cases[] = {
+        {"no file yet", "", "", line, line, ""},
+        {"room left, to the byte", std::string(23, 'a') + "\n", "", line, std::string(23, 'a') + "\n" + line,
+         ""},
+        {"full: the file moves aside", std::string(30, 'a') + "\n", "", line, line,
+         std::string(30, 'a') + "\n"},
+        {"full again: the older part is replaced", std::string(30, 'b') + "\n", "old\n", line, line,
+         std::string(30, 'b') + "\n"},
+        {"a line longer than the bound gets a file of its own", "one\n", "", std::string(50, 'c') + "\n",
+         std::string(50, 'c') + "\n", "one\n"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(File());
+        std::filesystem::remove(eng::OlderPart(File()));
+        if (!c.held.empty()) std::ofstream(File(), std::ios::binary) << c.held;
+        if (!c.older.empty()) std::ofstream(eng::OlderPart(File()), std::ios::binary) << c.older;
+        std::string error;
+        ASSERT_TRUE(eng::RollOverWhenFull(File(), c.line.size(), 40, error)) << c.what << ": " << error;
+        ASSERT_TRUE(eng::AppendWholeLine(File(), c.line, error)) << c.what;
+        EXPECT_EQ(ReadAll(File()), c.heldAfter) << c.what;
+        EXPECT_EQ(std::filesystem::exists(eng::OlderPart(File())), !c.olderAfter.empty()) << c.what;
+        if (!c.olderAfter.empty()) {
+            EXPECT_EQ(ReadAll(eng::OlderPart(File())), c.olderAfter) << c.what;
+        }
+    }
+}
+
 }  // namespace

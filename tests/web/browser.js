@@ -44,7 +44,9 @@ function chromiumPath() {
   throw new Error("chromium not found: run scripts/install-web-deps.sh");
 }
 
-async function launch(extraArgs = []) {
+// options: puppeteer's launch options beside the arguments (userDataDir keeps a profile across
+// launches).
+async function launch(extraArgs = [], options = {}) {
   const args = [
     "--use-gl=angle", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -52,7 +54,7 @@ async function launch(extraArgs = []) {
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args,
-    protocolTimeout: 240000 });
+    protocolTimeout: 240000, ...options });
 }
 
 // The bundle the browser tests play: the web build's, or another one named by SHUNTLING_WEB_DIST.
@@ -110,4 +112,59 @@ async function waitState(page, test, what, timeout = 60000) {
   }
 }
 
-module.exports = { DIST, serve, launch, useBrowser, PHONE, watchConsole, state, waitState };
+// Screen pixels (the game's, device pixels) to the phone page's CSS pixels.
+const css = (p) => ({ x: p[0] / PHONE.deviceScaleFactor, y: p[1] / PHONE.deviceScaleFactor });
+
+async function touchDrag(page, from, to, steps = 12) {
+  const a = css(from), z = css(to);
+  await page.touchscreen.touchStart(a.x, a.y);
+  for (let i = 1; i <= steps; ++i)
+    await page.touchscreen.touchMove(a.x + ((z.x - a.x) * i) / steps, a.y + ((z.y - a.y) * i) / steps);
+  await page.touchscreen.touchEnd();
+}
+
+async function tap(page, at) {
+  const p = css(at);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// A finger drags a block `units` cells along its axis.
+async function dragBlock(page, index, units) {
+  const s = await waitState(page, (s) => s.canPlay && !s.blocks.some((k) => k.moving), "a still board");
+  const block = s.blocks[index];
+  // The dump's screen step of one cell along the block's axis.
+  const step = block.cell;
+  // A little short of the goal: the block snaps to the nearest cell.
+  const travel = units - Math.sign(units) * 0.2;
+  await touchDrag(page, block.screen, [block.screen[0] + step[0] * travel, block.screen[1] + step[1] * travel]);
+}
+
+// Level 1 cleared as a player would: each pet's block dragged to the goal.
+async function clearLevel1(page) {
+  await dragBlock(page, 0, 2);
+  await waitState(page, (s) => s.screens.play && !s.blocks[0].moving, "the first pet moved");
+  await dragBlock(page, 1, 3);
+}
+
+// The game on a phone page in `context`, once it can be played; `setup` runs before the page's own
+// scripts.
+async function openGame(context, url, setup) {
+  const page = await context.newPage();
+  await page.setViewport(PHONE);
+  if (setup) await page.evaluateOnNewDocument(setup);
+  const seen = watchConsole(page);
+  await page.goto(url + "index.html");
+  await waitState(page, (s) => s.canPlay, "play");
+  return { page, seen };
+}
+
+async function tapButton(page, name) {
+  const s = await waitState(page, (s) => s.buttons[name], name);
+  await tap(page, s.buttons[name]);
+}
+
+// Waits until what the page's saved-data folder holds is in the browser's storage.
+const stored = (page) => page.evaluate(() => Module.shuntlingSave.flush());
+
+module.exports = { DIST, serve, launch, useBrowser, PHONE, watchConsole, state, waitState, css, touchDrag, tap,
+  dragBlock, clearLevel1, openGame, tapButton, stored };

@@ -9,20 +9,10 @@ const web = b.useBrowser();
 
 async function open(setup) {
   const context = await web.browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport(b.PHONE);
-  if (setup) await page.evaluateOnNewDocument(setup);
-  const seen = b.watchConsole(page);
-  await page.goto(web.server.url + "index.html");
-  await b.waitState(page, (s) => s.canPlay, "play");
-  return { context, page, seen };
+  return { context, ...(await b.openGame(context, web.server.url, setup)) };
 }
 
-async function tapButton(page, name) {
-  const s = await b.waitState(page, (s) => s.buttons[name], name);
-  const [x, y] = s.buttons[name].map((v) => v / b.PHONE.deviceScaleFactor);
-  await page.touchscreen.tap(x, y);
-}
+const { tapButton } = b;
 
 test("the back gesture and Escape open the exit dialog; Cancel keeps playing", async () => {
   const { context, page, seen } = await open();
@@ -43,15 +33,16 @@ test("the back gesture and Escape open the exit dialog; Cancel keeps playing", a
   await context.close();
 });
 
-test("with the browser's storage blocked the game plays from memory and says so once", async () => {
+test("with the browser's storage blocked the game plays from memory and says so on screen", async () => {
   const { context, page, seen } = await open(() => {
     Object.defineProperty(window, "indexedDB", { get: () => undefined });
   });
-  const s = await b.state(page);
+  const s = await b.waitState(page, (s) => s.notice !== null, "the notice on screen");
   assert.strictEqual(s.scene, "Game");
+  assert.match(s.notice, /^Your progress cannot be saved: this browser keeps no data/);
+  assert.deepStrictEqual(s.notices, [s.notice], "said once");
   const warnings = seen.lines.filter((l) => l.startsWith("Saved data:"));
   assert.strictEqual(warnings.length, 1, warnings.join("\n"));
-  assert.match(warnings[0], /plays on from memory/);
   assert.deepStrictEqual(seen.errors, []);
   await context.close();
 });

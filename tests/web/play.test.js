@@ -7,30 +7,7 @@ const b = require("./browser.js");
 
 const web = b.useBrowser();
 
-// Screen pixels (the game's, device pixels) to the page's CSS pixels.
-const css = (p) => ({ x: p[0] / b.PHONE.deviceScaleFactor, y: p[1] / b.PHONE.deviceScaleFactor });
-
-async function touchDrag(page, from, to, steps = 12) {
-  const a = css(from), z = css(to);
-  await page.touchscreen.touchStart(a.x, a.y);
-  for (let i = 1; i <= steps; ++i)
-    await page.touchscreen.touchMove(a.x + ((z.x - a.x) * i) / steps, a.y + ((z.y - a.y) * i) / steps);
-  await page.touchscreen.touchEnd();
-}
-
-async function tap(page, at) {
-  const p = css(at);
-  await page.touchscreen.tap(p.x, p.y);
-}
-
-async function dragBlock(page, index, units) {
-  const s = await b.waitState(page, (s) => s.canPlay && !s.blocks.some((k) => k.moving), "a still board");
-  const block = s.blocks[index];
-  // The dump's screen step of one cell along the block's axis; a little short of the goal: the block
-  // snaps to the nearest cell.
-  const travel = units - Math.sign(units) * 0.2;
-  await touchDrag(page, block.screen, [block.screen[0] + block.cell[0] * travel, block.screen[1] + block.cell[1] * travel]);
-}
+const { tap, dragBlock } = b;
 
 test("level 1 played with touch on a phone, then kept across a reload", async () => {
   const page = await web.browser.newPage();
