@@ -128,12 +128,9 @@ public:
     int Create(const std::filesystem::path& path, std::unique_ptr<eng::StoreFile>* file) override {
         if (Step()) return EIO;
         if (!_folders.count(path.parent_path())) return ENOENT;
-        if (_folders.count(path)) return EISDIR;
+        if (_folders.count(path) || _names.count(path)) return EEXIST;
         auto& node = _names[path];
-        if (node)
-            node->Cached.clear();
-        else
-            node = std::make_shared<Inode>();
+        node = std::make_shared<Inode>();
         *file = std::make_unique<File>(this, path, node, true);
         return 0;
     }
@@ -193,6 +190,15 @@ public:
         return 0;
     }
     int ReadLink(const std::filesystem::path&, std::filesystem::path*) override { return EINVAL; }
+    int List(const std::filesystem::path& folder, std::vector<std::string>* names) override {
+        if (!_folders.count(folder)) return ENOENT;
+        names->clear();
+        for (const auto& entry : _names)
+            if (entry.first.parent_path() == folder) names->push_back(entry.first.filename().string());
+        for (const auto& entry : _folders)
+            if (entry.parent_path() == folder && entry != folder) names->push_back(entry.filename().string());
+        return 0;
+    }
 
 private:
     struct Inode {
