@@ -110,6 +110,13 @@ void UserData::SaveClear(int nextStage, int levelNumber, int moves, int reward) 
     store.Flush();
 }
 
+void UserData::SaveDailyClaim(int reward, const std::string& restartedAt) {
+    eng::PreferenceStore& store = Store();
+    store.SetInt(UNPAID_REWARD, AddCoins(RewardOwed(), reward));
+    store.SetString(DAILY_REWARD, restartedAt);
+    store.Flush();
+}
+
 void UserData::SetTotalCoinAndOwed(int coins, int owed) {
     Store().SetInt(COIN, coins);
     Store().SetInt(UNPAID_REWARD, std::max(owed, 0));
@@ -121,7 +128,7 @@ int UserData::PayRewardOwed() {
     int owed = RewardOwed();
     if (owed == 0) return 0;
     SetTotalCoinAndOwed(AddCoins(TotalCoin(), owed), 0);
-    eng::Log::Info("Paid " + std::to_string(owed) + " coins a cleared level still owed");
+    eng::Log::Info("Paid " + std::to_string(owed) + " coins a reward still owed");
     return owed;
 }
 
