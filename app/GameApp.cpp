@@ -214,6 +214,7 @@ nlohmann::json GameApp::State() const {
     if (auto* headless = dynamic_cast<eng::HeadlessPlatform*>(&_platform))
         for (const auto& url : headless->OpenedUrls()) urls.push_back(url);
     state["urls"] = urls;
+    state["settings"] = GameSettings::Describe();
     state["quit"] = quit;
     json log = json::array();
     for (const auto& line : _log.Lines())

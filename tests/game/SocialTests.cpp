@@ -228,16 +228,18 @@ TEST(GameSettingsTest, TheRestraintFiguresComeFromTheSettingsFile) {
     EXPECT_EQ(r.RatePromptsPerRun, 2);
     EXPECT_EQ(r.RateLaterClears, 5);
 
-    // A bad value is named in the log and skipped; the others still count.
-    std::ofstream(path)
-        << R"({"rateFirstLevel": -1, "rateLaterClears": "many", "interstitialFirstLevel": 7})";
-    eng::LogCapture log;
-    EXPECT_FALSE(GameSettings::LoadFile(path));
-    EXPECT_TRUE(log.Contains("rateFirstLevel"));
-    EXPECT_TRUE(log.Contains("rateLaterClears"));
-    EXPECT_EQ(r.RateFirstLevel, 3);
-    EXPECT_EQ(r.RateLaterClears, 5);
-    EXPECT_EQ(r.InterstitialFirstLevel, 7);
+    // A bad value is named in the log, and nothing of that file is used, as the binary refuses it.
+    for (const char* bad : {R"({"rateLaterClears": "many", "interstitialFirstLevel": 7})",
+                            R"({"interstitialFirstLevel": 7, "rateLaterClears": -1})",
+                            R"({"interstitialFirstLevel": 7, "rateLaterClears": 2.5})",
+                            R"({"interstitialFirstLevel": 7, "rateLaterClears": 1e308})"}) {
+        std::ofstream(path) << bad;
+        eng::LogCapture log;
+        EXPECT_FALSE(GameSettings::LoadFile(path)) << bad;
+        EXPECT_TRUE(log.Contains("rateLaterClears must be a whole number")) << bad;
+        EXPECT_EQ(r.RateLaterClears, 5) << bad;
+        EXPECT_EQ(r.InterstitialFirstLevel, 2) << bad;
+    }
 
     GameSettings::ResetToDefaults();
     EXPECT_EQ(r.InterstitialFirstLevel, game::PluginRestraint::INTERSTITIAL_FIRST_LEVEL);
