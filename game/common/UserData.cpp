@@ -104,8 +104,7 @@ int UserData::RewardOwed() {
 void UserData::SaveClear(int nextStage, int levelNumber, int moves, int reward) {
     eng::PreferenceStore& store = Store();
     store.SetInt(CURRENT_STAGE, nextStage);
-    std::optional<int> best = BestResult::Get(levelNumber);
-    if (!best || moves < *best) store.SetInt(BestResult::Key(levelNumber), moves);
+    if (BestResult::Beats(levelNumber, moves)) store.SetInt(BestResult::Key(levelNumber), moves);
     store.SetInt(UNPAID_REWARD, AddCoins(RewardOwed(), reward));
     store.Flush();
 }
