@@ -47,6 +47,7 @@ void GameController::LoadData() {
     AdditionBlockList.clear();
     LevelLoader::Setup setup = LevelLoader::Load(UserData::GetCurrentStage());
     _stage = setup.Stage;
+    _levelFound = setup.Found;
     _data = std::move(setup.Data);
     for (size_t i = 0; i < _data->Type.size(); ++i) {
         const eng::Template* tmpl = TemplateFor(_data->Type[i]);

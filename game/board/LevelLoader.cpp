@@ -54,7 +54,7 @@ LevelLoader::Setup LevelLoader::Load(int stage) {
             data = LoadLevel(next);
         }
         if (!data) {
-            eng::Log::Error("No level could be loaded; the board stays empty");
+            eng::Log::Error("No level could be loaded; the board stays empty and the game plays on");
             return setup;
         }
         eng::Log::Error("Level " + LevelPath(stage) + " could not be played; going on with " +

@@ -85,6 +85,28 @@ TEST_F(LevelLoad, ALevelThatCannotBeClearedIsRefusedAndTheNextOnePlayed) {
     }
 }
 
+// With no level at all the game says so, on screen and in the log, and plays on with an empty board.
+TEST_F(LevelLoad, NoLevelAtAllIsToldAndTheGameKeepsRunning) {
+    CustomLevels none;
+    StartAt(4);
+    EXPECT_FALSE(Controller()->LevelFound());
+    EXPECT_TRUE(Controller()->AdditionBlockList.empty());
+    nlohmann::json state = App().State();
+    ASSERT_EQ(state["notices"].size(), 1u) << state["notices"].dump();
+    EXPECT_EQ(state["notices"][0], GameController::NO_LEVEL_NOTICE);
+    EXPECT_NE(state["notice"], nullptr) << "it is on screen";
+    EXPECT_EQ(App().Log().Count("No level could be loaded"), 1u);
+    EXPECT_EQ(UserData::GetCurrentStage(), 4) << "the saved stage stays";
+    // Presses on the empty board and a reload of the scene change nothing and stop nothing.
+    Pointer().Press(eng::Vec2(270, 480));
+    Frames(5);
+    Pointer().Release();
+    World().LoadScene("Game");
+    Seconds(2.0);
+    EXPECT_EQ(World().ActiveSceneName(), "Game");
+    EXPECT_EQ(App().State()["notices"].size(), 1u) << "told once a run";
+}
+
 TEST_F(LevelLoad, AMissingFileOfTheRealDataNeverMovesThePlayerOn) {
     const std::filesystem::path shipped = std::filesystem::path(eng::Assets::Root()) / "Data";
     CustomLevels copy;
