@@ -78,7 +78,9 @@ TEST_F(SocialTests, EachAnswerOfTheRatingDialog) {
     };
     _platform.SetPackageName("com.telvor.Shuntling");
     const Case cases[] = {
-        {DialogResult::Positive, {"market://details?id=com.telvor.Shuntling"}, true},
+        {DialogResult::Positive,
+         {"https://play.google.com/store/apps/details?id=com.telvor.Shuntling"},
+         true},
         {DialogResult::Neutral, {}, true},
         {DialogResult::Negative, {}, false},
     };
@@ -116,7 +118,8 @@ TEST_F(SocialTests, NoThanksLastsAcrossARestart) {
 TEST_F(SocialTests, TheRateButtonOpensTheSisterAppsStorePage) {
     _platform.SetPackageName("com.telvor.Shuntling");
     ASSERT_TRUE(Pointer().Click("RateButton"));
-    EXPECT_EQ(Urls(), std::vector<std::string>{"market://details?id=com.telvor.Tamblo"});
+    EXPECT_EQ(Urls(),
+              std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.telvor.Tamblo"});
 }
 
 TEST_F(SocialTests, TheScoreReportWritesItsResultToTheLog) {

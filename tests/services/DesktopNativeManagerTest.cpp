@@ -220,7 +220,8 @@ TEST_F(DesktopNativeManagerTest, InterstitialAndRatePromptAreClosedByThePlayer) 
     Platform().SetPackageName("com.telvor.Shuntling");
     plugin.Call(nm::SHOW_RATE_POPUP);
     EXPECT_TRUE(manager->AnswerRate(DesktopNativeManager::RateAnswer::Rate));
-    EXPECT_EQ(Platform().OpenedUrls(), std::vector<std::string>{"market://details?id=com.telvor.Shuntling"});
+    EXPECT_EQ(Platform().OpenedUrls(),
+              std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.telvor.Shuntling"});
     EXPECT_TRUE(reports.empty()) << "only videos report to the game";
 }
 
