@@ -160,6 +160,8 @@ void FilePreferenceStore::Load() {
 
     fs::path keptAt;
     std::string fileProblem = SetAside(file, _target, "file", &keptAt);
+    // A damaged file that could not be moved aside is never written over: it may still be rescued.
+    if (!fileProblem.empty() && keptAt.empty()) _readOnly = true;
     ReadResult backup = ReadFile(backupPath);
     if (backup.Status == ReadStatus::Good) {
         useBackup(backup);
@@ -189,7 +191,8 @@ void FilePreferenceStore::Load() {
 }
 
 std::string FilePreferenceStore::DamagedKept(const fs::path& keptAt) const {
-    return keptAt.empty() ? "The damaged file could not be moved and is still at " + _target.string() + "."
+    return keptAt.empty() ? "The damaged file could not be moved aside and is left at " + _target.string() +
+                                ", so nothing is saved this run."
                           : "The damaged file is kept as " + keptAt.string() + ".";
 }
 

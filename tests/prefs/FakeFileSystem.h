@@ -103,6 +103,8 @@ public:
     void FailReads(const std::filesystem::path& path, int error, int times) {
         _readFaults[path] = {error, times};
     }
+    // Renames away from `path` fail with `error` (a folder that lets no name change, say).
+    void FailRenamesFrom(const std::filesystem::path& path, int error) { _renameFaults[path] = {error, -1}; }
     int OpenAttempts(const std::filesystem::path& path) const {
         auto found = _openAttempts.find(path);
         return found == _openAttempts.end() ? 0 : found->second;
@@ -136,6 +138,7 @@ public:
     }
     int Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
         if (Step()) return EIO;
+        if (int error = TakeFault(_renameFaults, from)) return error;
         auto found = _names.find(from);
         if (found == _names.end()) return ENOENT;
         if (!_folders.count(to.parent_path())) return ENOENT;
@@ -301,6 +304,7 @@ private:
     std::map<std::filesystem::path, std::shared_ptr<Inode>> _syncedNames;
     std::map<std::filesystem::path, Fault> _openFaults;
     std::map<std::filesystem::path, Fault> _readFaults;
+    std::map<std::filesystem::path, Fault> _renameFaults;
     std::map<std::filesystem::path, int> _openAttempts;
     int _operations = 0;
     int _changes = 0;
