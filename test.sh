@@ -21,11 +21,13 @@ cmake --build build/release -j"$JOBS"
 echo "== tests"
 ctest --test-dir build/release --output-on-failure -j"$JOBS" --timeout 900
 
-echo "== release build of the game (warnings as errors: $WERROR)"
-# -O3 inlines deeper and warns where the build above does not; only the programs, not tests or benches.
+echo "== release build of everything (warnings as errors: $WERROR)"
+# -O3 inlines deeper and warns where the build above does not, in the tests and benches as much as
+# in the programs, so every target is built here: about 280 s more CPU than the programs alone
+# (474 s against 197 s), on two cores of the busy shared machine 620 s against 250 s.
 cmake -S . -B build/release-o3 -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHUNTLING_WERROR=$WERROR \
-  -DBUILD_TESTING=OFF -DSHUNTLING_BENCH=OFF >/dev/null
-cmake --build build/release-o3 -j"$JOBS" --target shuntling shuntling-levels
+  -DBUILD_TESTING=ON -DSHUNTLING_BENCH=ON >/dev/null
+cmake --build build/release-o3 -j"$JOBS"
 
 echo "== web: the browser bundle in headless chromium"
 SHUNTLING_WERROR=$WERROR ./scripts/test-web.sh
