@@ -21,12 +21,14 @@ cmake --build build/release -j"$JOBS"
 echo "== tests"
 ctest --test-dir build/release --output-on-failure -j"$JOBS" --timeout 900
 
-echo "== release build of the game (warnings as errors: $WERROR)"
-# -O3 inlines deeper and warns where the build above does not; only the programs, not tests or benches.
-# Laid out as the Debian package, with its hardening flags, so the package below compiles nothing more.
+echo "== release build of everything (warnings as errors: $WERROR)"
+# -O3 inlines deeper and warns where the build above does not, in the tests and benches as much as
+# in the programs, so every target is built here: about 280 s more CPU than the programs alone
+# (474 s against 197 s). Laid out as the Debian package, with its hardening flags, so the package
+# below compiles nothing more.
 cmake -S . -B build/release-o3 -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHUNTLING_WERROR=$WERROR \
-  -DBUILD_TESTING=OFF -DSHUNTLING_BENCH=OFF -DSHUNTLING_PACKAGE=ON >/dev/null
-cmake --build build/release-o3 -j"$JOBS" --target shuntling shuntling-levels
+  -DBUILD_TESTING=ON -DSHUNTLING_BENCH=ON -DSHUNTLING_PACKAGE=ON >/dev/null
+cmake --build build/release-o3 -j"$JOBS"
 
 echo "== Debian package: validators, then apt installs it into a Debian 12 root and it plays there"
 # From the Release build just made: only the package's own files are added to it.

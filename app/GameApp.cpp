@@ -52,6 +52,16 @@ GameApp::GameApp(eng::Platform& platform, GameOptions options)
         // damaged file aside.
         _lock = std::make_unique<eng::DataFolderLock>(_options.DataFolder, GameIdentity::LOCK_FILE);
         _alreadyRunning = _lock->GetState() == eng::DataFolderLock::State::HeldElsewhere;
+        // Two folders whose saves are links to one file are one save: its own folder is locked too.
+        const std::filesystem::path folder = _options.DataFolder;
+        const std::filesystem::path targetFolder =
+            eng::FilePreferenceStore::ResolveTarget(folder / eng::FilePreferenceStore::DEFAULT_FILE_NAME)
+                .parent_path();
+        std::error_code sameError;
+        if (!_alreadyRunning && !std::filesystem::equivalent(folder, targetFolder, sameError) && !sameError) {
+            _targetLock = std::make_unique<eng::DataFolderLock>(targetFolder, GameIdentity::LOCK_FILE, false);
+            _alreadyRunning = _targetLock->GetState() == eng::DataFolderLock::State::HeldElsewhere;
+        }
         if (_lock->GetState() == eng::DataFolderLock::State::Unavailable &&
             std::filesystem::is_directory(_options.DataFolder))
             eng::Log::Info("Could not lock the data folder '" + _options.DataFolder + "' (" +
@@ -209,6 +219,7 @@ nlohmann::json GameApp::State() const {
     if (auto* headless = dynamic_cast<eng::HeadlessPlatform*>(&_platform))
         for (const auto& url : headless->OpenedUrls()) urls.push_back(url);
     state["urls"] = urls;
+    state["settings"] = GameSettings::Describe();
     state["quit"] = quit;
     json log = json::array();
     for (const auto& line : _log.Lines())

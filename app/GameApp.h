@@ -76,6 +76,8 @@ private:
     GameOptions _options;
     eng::LogCapture _log;
     std::unique_ptr<eng::DataFolderLock> _lock;
+    // Beside the file really written, when a link takes the saved data to another folder.
+    std::unique_ptr<eng::DataFolderLock> _targetLock;
     bool _alreadyRunning = false;
     std::unique_ptr<eng::PreferenceStore> _store;
     std::unique_ptr<eng::World> _world;

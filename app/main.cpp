@@ -39,7 +39,11 @@ const char* USAGE =
     "  --editor               completed videos are simulated at once, as in the editor\n"
     "  --privacy-url URL      privacy page address (https only)\n"
     "  --share-url URL        share link (https only)\n"
-    "  --settings FILE        JSON file with privacyUrl and/or shareUrl (https only)\n"
+    "  --settings FILE        JSON file with any of privacyUrl, shareUrl (https only) and the\n"
+    "                         desktop plug-in's restraint figures, each from 0 to 1000000:\n"
+    "                         interstitialFirstLevel, rateFirstLevel, ratePromptsPerRun,\n"
+    "                         rateLaterClears (whole numbers), interstitialGapSeconds,\n"
+    "                         interstitialAfterVideoSeconds (seconds)\n"
     "  --safe-area T,R,B,L    pixels along each edge kept clear of controls (a notch, a home bar)\n"
     "  --version              print the game's version\n";
 
@@ -79,7 +83,7 @@ bool ToInt(const std::string& text, int& value) {
     }
 }
 
-const char* URL_RULE = "a plain https address (https://..., without spaces, quotes or angle brackets)";
+const char* URL_RULE = game::GameSettings::URL_RULE;
 
 // The settings file is checked whole before anything is taken from it, so a bad file changes nothing.
 bool LoadSettingsFile(const std::string& path, std::string& why) {
@@ -94,20 +98,13 @@ bool LoadSettingsFile(const std::string& path, std::string& why) {
         return false;
     }
     nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        why = "--settings: " + path + " is not a JSON object";
+    std::string key;
+    std::string rule;
+    if (json.is_discarded() || !game::GameSettings::Apply(json, key, rule)) {
+        why = key.empty() ? "--settings: " + path + " is not a JSON object"
+                          : "--settings: " + key + " in " + path + " must be " + rule;
         return false;
     }
-    for (const char* key : {"privacyUrl", "shareUrl"}) {
-        auto it = json.find(key);
-        if (it == json.end()) continue;
-        if (!it->is_string() || !game::GameSettings::IsSafeUrl(it->get<std::string>())) {
-            why = std::string("--settings: ") + key + " in " + path + " must be " + URL_RULE;
-            return false;
-        }
-    }
-    if (auto it = json.find("privacyUrl"); it != json.end()) game::GameSettings::SetPrivacyUrl(*it);
-    if (auto it = json.find("shareUrl"); it != json.end()) game::GameSettings::SetShareUrl(*it);
     return true;
 }
 

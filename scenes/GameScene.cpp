@@ -523,6 +523,8 @@ void BuildGameScene(eng::World& world) {
     uiObject->SetActive(true);
     uiControllerObject->SetActive(true);
     controllerObject->SetActive(true);
+    // The build has run: with no level to play, the player is told why the board is empty.
+    if (!controller->LevelFound()) NoticeBoard::Of(world).Post(GameController::NO_LEVEL_NOTICE);
 }
 
 void BuildTitleScene(eng::World& world) {

@@ -1,6 +1,6 @@
 // Benchmarks of the par and hint features: the hint's solve on the hardest board of the level set (goal:
 // well under 20 ms), a hint pressed in the running game, and a level build with its par (goal: under
-// 1 ms), next to the par list's one-time read.
+// 1 ms), next to the par list's one-time read, and a level file's load with its solvability check.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +16,7 @@
 #include "game/board/GameController.h"
 #include "game/board/HintFinder.h"
 #include "game/board/HintMarker.h"
+#include "game/board/LevelLoader.h"
 #include "game/board/model/Board.h"
 #include "game/board/model/Solver.h"
 #include "game/progress/ParTable.h"
@@ -240,6 +241,15 @@ void BM_HintPressInGame(benchmark::State& state) {
     state.counters["shown"] = marker->Current() ? 1 : 0;
 }
 BENCHMARK(BM_HintPressInGame)->Unit(benchmark::kMillisecond);
+
+// Reading and checking one level file as the game loads it, with no scene: the file, its shape and
+// whether both boards can be solved. Arg: the stage, or -1 for the level holding the widest board.
+void BM_LevelLoad(benchmark::State& state) {
+    const int stage = state.range(0) >= 0 ? static_cast<int>(state.range(0)) : Hardest().Level - 1;
+    for (auto _ : state) benchmark::DoNotOptimize(LevelLoader::LoadLevel(stage));
+    state.counters["level"] = stage + 1;
+}
+BENCHMARK(BM_LevelLoad)->Arg(0)->Arg(319)->Arg(-1)->Unit(benchmark::kMicrosecond);
 
 // The level build: the frame that loads the game scene (its builder, the level's boards and the
 // par widgets) and the next, where each component's first frame looks the par up. Arg: the stage.

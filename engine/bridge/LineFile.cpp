@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/DataFile.h"
+
 namespace eng {
 namespace {
 
@@ -31,11 +33,9 @@ bool EndsWithBreak(int fd, off_t size) {
 bool AppendWholeLine(const std::filesystem::path& path, const std::string& line, std::string& error,
                      const WriteCall& write) {
     Fd fd;
-    fd.Value = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd.Value < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
+    // A pipe or a link put under the name is neither waited on nor written through.
+    fd.Value = OpenDataFile(path, O_RDWR | O_APPEND | O_CREAT, error);
+    if (fd.Value < 0) return false;
     struct stat info {};
     if (::fstat(fd.Value, &info) != 0) {
         error = std::strerror(errno);

@@ -4,9 +4,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -14,11 +17,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Read as a file of the data folder: a pipe or a link put under the screenshot's name is not one.
 bool IsPng(const std::string& path) {
     static const char MAGIC[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
-    std::ifstream in(path, std::ios::binary);
+    std::string error;
+    int fd = OpenDataFile(path, O_RDONLY, error);
+    if (fd < 0) return false;
     char head[8] = {};
-    return in.read(head, sizeof head) && std::equal(head, head + 8, MAGIC);
+    ssize_t got = ::read(fd, head, sizeof head);
+    ::close(fd);
+    return got == static_cast<ssize_t>(sizeof head) && std::equal(head, head + 8, MAGIC);
 }
 
 // A path as the player knows it: the home folder as "~".

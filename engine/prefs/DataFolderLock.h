@@ -21,10 +21,11 @@ public:
         Unavailable,
     };
 
-    // Tries once and never waits. Makes the folder when it is missing. The lock goes with the
-    // object, or with the process however it ends.
+    // Tries once and never waits. Makes the folder when it is missing, unless told not to. The
+    // lock goes with the object, or with the process however it ends. Both the folder and the file
+    // are locked, and the file is checked to be the one still under its name once locked.
     explicit DataFolderLock(const std::filesystem::path& folder,
-                            const std::string& fileName = DEFAULT_FILE_NAME);
+                            const std::string& fileName = DEFAULT_FILE_NAME, bool makeFolder = true);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
@@ -37,6 +38,7 @@ public:
 private:
     std::filesystem::path _path;
     int _fd = -1;
+    int _folderFd = -1;
     State _state = State::Unavailable;
     std::string _problem;
 };

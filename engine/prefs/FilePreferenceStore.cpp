@@ -1,7 +1,9 @@
 #include "engine/prefs/FilePreferenceStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -75,13 +77,13 @@ void FilePreferenceStore::Notify(const std::string& text) {
         _pendingNotices.push_back(text);
 }
 
-fs::path FilePreferenceStore::ResolveLinks(const fs::path& path) const {
+fs::path FilePreferenceStore::ResolveTarget(const fs::path& path, StoreFileSystem& files) {
     fs::path current = path;
     for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
         StoreFileInfo info;
-        if (_files->Status(current, &info) != 0 || info.Type != StoreFileInfo::Kind::Link) return current;
+        if (files.Status(current, &info) != 0 || info.Type != StoreFileInfo::Kind::Link) return current;
         fs::path target;
-        if (_files->ReadLink(current, &target) != 0) return current;
+        if (files.ReadLink(current, &target) != 0) return current;
         current = target.is_absolute() ? target : current.parent_path() / target;
     }
     return current;
@@ -95,7 +97,7 @@ void FilePreferenceStore::Load() {
         Notify("Your progress cannot be saved: the folder " + _folder.string() + " cannot be created (" +
                ErrnoText(error) + ").");
     }
-    _target = ResolveLinks(_path);
+    _target = ResolveTarget(_path, *_files);
     const fs::path backupPath = BackupPath();
 
     ReadResult file = ReadFile(_target);
@@ -120,13 +122,16 @@ void FilePreferenceStore::Load() {
         Notify("Your saved data cannot be read (" + reason +
                "). The game plays on without saving, so nothing is written over it.");
     };
+    auto useBackup = [&](ReadResult& backup) {
+        LogIgnored(backup, backupPath);
+        _values = std::move(backup.Values);
+        _source = Source::Backup;
+    };
 
     if (file.Status == ReadStatus::Unreadable) {
         ReadResult backup = ReadFile(backupPath);
         if (backup.Status == ReadStatus::Good) {
-            LogIgnored(backup, backupPath);
-            _values = std::move(backup.Values);
-            _source = Source::Backup;
+            useBackup(backup);
             playFromMemory("file " + Quoted(_target), file, "from the backup");
         } else {
             playFromMemory("file " + Quoted(_target), file, "from the defaults");
@@ -136,29 +141,63 @@ void FilePreferenceStore::Load() {
         return;
     }
 
-    std::string fileProblem = SetAside(file, _target, "file");
+    // Something under the name that is not a save of ours to move (a folder, a pipe, a device, a
+    // damaged file that a link leads to outside the folder) stays exactly as it is, and so nothing
+    // is written this run: a save would replace it.
+    if (file.Status == ReadStatus::Foreign || (file.Status == ReadStatus::Bad && !InFolder(_target))) {
+        _readOnly = true;
+        ReadResult backup = ReadFile(backupPath);
+        if (backup.Status == ReadStatus::Good) useBackup(backup);
+        Log::Error("Preferences file " + Quoted(_target) + " " + file.Error +
+                   "; it is left as it is, the game plays on " +
+                   (_source == Source::Backup ? "from the backup" : "from the defaults") +
+                   " and saves nothing this run");
+        Notify("Your saved data " + _target.string() + " is not a save file the game can use (" + file.Error +
+               "). It is left as it is and the game plays on " +
+               (_source == Source::Backup ? "from its backup" : "afresh") + ", without saving.");
+        return;
+    }
+
+    fs::path keptAt;
+    std::string fileProblem = SetAside(file, _target, "file", &keptAt);
+    // A damaged file that could not be moved aside is never written over: it may still be rescued.
+    if (!fileProblem.empty() && keptAt.empty()) _readOnly = true;
     ReadResult backup = ReadFile(backupPath);
     if (backup.Status == ReadStatus::Good) {
-        LogIgnored(backup, backupPath);
-        _values = std::move(backup.Values);
-        _source = Source::Backup;
+        useBackup(backup);
         // The next flush puts a good file back under the real name.
         _dirty = true;
-        if (fileProblem.empty())
+        if (fileProblem.empty()) {
             Log::Info("Preferences file " + Quoted(_target) + " is missing; using the backup " +
                       Quoted(backupPath));
-        else
+        } else {
             Log::Error(fileProblem + "; using the backup " + Quoted(backupPath));
+            Notify("Your saved data was damaged and has been restored from its backup, one save behind. " +
+                   DamagedKept(keptAt));
+        }
         return;
     }
     if (!fileProblem.empty()) Log::Error(fileProblem + "; using the defaults");
     if (backup.Status == ReadStatus::Unreadable) {
+        // Its notice says what matters now: nothing is saved this run.
         playFromMemory("backup " + Quoted(backupPath), backup, "from the defaults");
         return;
     }
+    if (!fileProblem.empty())
+        Notify("Your saved data was damaged and the game has started afresh. " + DamagedKept(keptAt));
     _dirty = file.Status != ReadStatus::Missing;
     std::string backupProblem = SetAside(backup, backupPath, "backup");
     if (!backupProblem.empty()) Log::Error(backupProblem);
+}
+
+std::string FilePreferenceStore::DamagedKept(const fs::path& keptAt) const {
+    return keptAt.empty() ? "The damaged file could not be moved aside and is left at " + _target.string() +
+                                ", so nothing is saved this run."
+                          : "The damaged file is kept as " + keptAt.string() + ".";
+}
+
+bool FilePreferenceStore::InFolder(const fs::path& path) const {
+    return path.parent_path() == _path.parent_path();
 }
 
 void FilePreferenceStore::LogIgnored(const ReadResult& result, const fs::path& path) const {
@@ -175,11 +214,15 @@ void FilePreferenceStore::LogIgnored(const ReadResult& result, const fs::path& p
 
 // A file we cannot use is renamed, never deleted, so the player's data can still be rescued by
 // hand. Returns the log text, empty when the file was simply missing.
-std::string FilePreferenceStore::SetAside(const ReadResult& result, const fs::path& path, const char* role) {
-    if (result.Status != ReadStatus::Bad) return {};
+std::string FilePreferenceStore::SetAside(const ReadResult& result, const fs::path& path, const char* role,
+                                          fs::path* keptAt) {
+    if (result.Status != ReadStatus::Bad && result.Status != ReadStatus::Foreign) return {};
     std::string text = "Preferences " + std::string(role) + " " + Quoted(path) + " " + result.Error;
+    // Only a regular file of our own folder is ever moved: anything else is not ours to touch.
+    if (result.Status == ReadStatus::Foreign || !InFolder(path)) return text + "; it is left as it is";
     std::string moveError;
     fs::path movedTo = MoveAside(path, &moveError);
+    if (keptAt) *keptAt = movedTo;
     return text + (movedTo.empty() ? "; could not move it aside (" + moveError + ")"
                                    : "; moved it to " + Quoted(movedTo));
 }
@@ -197,6 +240,26 @@ FilePreferenceStore::ReadResult FilePreferenceStore::ReadFile(const fs::path& pa
 
 FilePreferenceStore::ReadResult FilePreferenceStore::ReadFileOnce(const fs::path& path) const {
     ReadResult result;
+    StoreFileInfo named;
+    if (int error = _files->Status(path, &named)) {
+        result.Status = ReadStatus::Unreadable;
+        result.Reason = ErrnoText(error);
+        result.Error = "cannot be looked at: " + result.Reason;
+        return result;
+    }
+    if (named.Type == StoreFileInfo::Kind::Missing) return result;
+    // A link here is one the resolving gave up on (a loop), or a backup's name made a link.
+    if (named.Type == StoreFileInfo::Kind::Link) {
+        result.Status = ReadStatus::Foreign;
+        result.Error = "is a link that leads to no file";
+        return result;
+    }
+    // Not even opened: opening a device can do things of its own.
+    if (named.Type == StoreFileInfo::Kind::Other) {
+        result.Status = ReadStatus::Foreign;
+        result.Error = "is not a regular file";
+        return result;
+    }
     std::unique_ptr<StoreFile> file;
     if (int error = _files->OpenForReading(path, &file)) {
         if (error == ENOENT || error == ENOTDIR) return result;
@@ -212,10 +275,9 @@ FilePreferenceStore::ReadResult FilePreferenceStore::ReadFileOnce(const fs::path
         result.Error = "cannot be read: " + result.Reason;
         return result;
     }
-    // Something else under the name (a folder, a pipe) holds no saved data; moving it aside
-    // loses nothing and lets the game save again.
+    // Something else under the name (a folder, a pipe, a device) holds no saved data of ours.
     if (info.Type != StoreFileInfo::Kind::Regular) {
-        result.Status = ReadStatus::Bad;
+        result.Status = ReadStatus::Foreign;
         result.Error = "is not a regular file";
         return result;
     }
@@ -257,20 +319,46 @@ FilePreferenceStore::ReadResult FilePreferenceStore::ReadFileOnce(const fs::path
 }
 
 fs::path FilePreferenceStore::MoveAside(const fs::path& path, std::string* error) {
-    for (int n = 1;; ++n) {
-        fs::path target = WithSuffix(path, ".corrupt-" + std::to_string(n));
+    const fs::path folder = path.parent_path();
+    const std::string prefix = path.filename().string() + ".corrupt-";
+    // The numbers of the files set aside before, read from the folder's names.
+    std::vector<std::pair<long long, std::string>> earlier;
+    std::vector<std::string> names;
+    if (_files->List(folder, &names) == 0) {
+        for (const std::string& name : names) {
+            if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 ||
+                name.compare(0, prefix.size(), prefix) != 0 ||
+                name.find_first_not_of("0123456789", prefix.size()) != std::string::npos)
+                continue;
+            earlier.emplace_back(std::stoll(name.substr(prefix.size())), name);
+        }
+    }
+    std::sort(earlier.begin(), earlier.end());
+    long long n = earlier.empty() ? 1 : earlier.back().first + 1;
+    fs::path target;
+    for (;; ++n) {
+        target = WithSuffix(path, ".corrupt-" + std::to_string(n));
         StoreFileInfo info;
         if (int statusError = _files->Status(target, &info)) {
             *error = ErrnoText(statusError);
             return {};
         }
-        if (info.Type != StoreFileInfo::Kind::Missing) continue;
-        if (int renameError = _files->Rename(path, target)) {
-            *error = ErrnoText(renameError);
-            return {};
-        }
-        return target;
+        if (info.Type == StoreFileInfo::Kind::Missing) break;
     }
+    if (int renameError = _files->Rename(path, target)) {
+        *error = ErrnoText(renameError);
+        return {};
+    }
+    // They would pile up forever: the oldest go once there are more than a few.
+    const std::size_t older = KEPT_DAMAGED_FILES - 1;
+    for (std::size_t i = 0; i + older < earlier.size(); ++i) {
+        StoreFileInfo info;
+        const fs::path old = folder / earlier[i].second;
+        if (_files->Status(old, &info) == 0 && info.Type == StoreFileInfo::Kind::Regular &&
+            _files->Unlink(old) == 0)
+            Log::Info("Removed the oldest damaged preferences file " + Quoted(old));
+    }
+    return target;
 }
 
 template <typename Wanted>
@@ -393,6 +481,7 @@ bool FilePreferenceStore::Write() {
         return FailSave(what + " failed: " + ErrnoText(error), ErrnoText(error));
     };
 
+    if (int error = RemoveStale(temp)) return fail("removing the old " + Quoted(temp), error);
     const char* step = "";
     if (int error = WriteSyncedFile(temp, text, &step))
         return fail(std::string(step) + " " + Quoted(temp), error);
@@ -408,12 +497,21 @@ bool FilePreferenceStore::Write() {
     return true;
 }
 
+// A temp file is always made new, so whatever a crash or someone else left under its name (a link to
+// elsewhere above all, which a write would go through) goes first; removing a link never touches
+// what it points to.
+int FilePreferenceStore::RemoveStale(const fs::path& temp) {
+    StoreFileInfo info;
+    if (_files->Status(temp, &info) != 0 || info.Type == StoreFileInfo::Kind::Missing) return 0;
+    return _files->Unlink(temp);
+}
+
 // The current file becomes the backup before it is replaced. A second name for the same inode
 // costs no copy, and the backup is swapped in by rename, so it is always whole as well.
 void FilePreferenceStore::RefreshBackup() {
     const fs::path backup = BackupPath();
     const fs::path backupTemp = WithSuffix(backup, ".tmp");
-    _files->Unlink(backupTemp);
+    (void)RemoveStale(backupTemp);
     if (int linkError = _files->Link(_target, backupTemp)) {
         if (linkError == ENOENT) return;
         // File systems without hard links get a copy of the text we know is in the file.

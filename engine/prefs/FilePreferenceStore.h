@@ -18,14 +18,15 @@
 namespace eng {
 
 // Loads at construction: the file, else its backup, else nothing. Only a file that was read whole
-// and does not parse is damaged: it is renamed to "<name>.corrupt-N" and logged, never deleted. A
-// value of the wrong kind is left out alone. A file that cannot be read (an I/O error, no
-// permission, no descriptors left) is tried again a few times and then left exactly where it is:
-// the game plays on from memory (from the backup when that one reads) and no flush writes over it.
-// A flush writes a temp file, syncs it, keeps the previous good file as "<name>.bak", renames the
-// new one over it and syncs the folder, so a crash or a power loss at any moment leaves a whole
-// file behind. When the file's name is a link, the files sit beside the link's target and the
-// link stays.
+// and does not parse is damaged: it is renamed to "<name>.corrupt-N" (the newest few kept), logged
+// and said once to the player. Only a regular file in the store's own folder is ever moved;
+// anything else under the name (a folder, a pipe, a damaged file a link leads to) is left as it is
+// and nothing is written that run. A value of the wrong kind is left out alone. A file that cannot be read
+// (an I/O error, no permission, no descriptors left) is tried again a few times and then left exactly where
+// it is: the game plays on from memory (from the backup when that one reads) and no flush writes over it. A
+// flush writes a temp file, syncs it, keeps the previous good file as "<name>.bak", renames the new one over
+// it and syncs the folder, so a crash or a power loss at any moment leaves a whole file behind. When the
+// file's name is a link, the files sit beside the link's target and the link stays.
 class FilePreferenceStore final : public PreferenceStore {
 public:
     static constexpr const char* DEFAULT_FILE_NAME = "prefs.json";
@@ -36,6 +37,8 @@ public:
     // Reads that fail are tried this often, this far apart, before the file counts as unreadable.
     static constexpr int READ_ATTEMPTS = 3;
     static constexpr std::chrono::milliseconds READ_RETRY_PAUSE{25};
+    // Damaged files set aside ("<name>.corrupt-N"): only the newest few are kept.
+    static constexpr std::size_t KEPT_DAMAGED_FILES = 3;
 
     enum class Source { Defaults, File, Backup };
 
@@ -59,6 +62,9 @@ public:
     // Where the file's data really is: the target of a link under FilePath(), else FilePath().
     const std::filesystem::path& TargetPath() const { return _target; }
     std::filesystem::path BackupPath() const;
+    // Where a store on `path` keeps its data: the end of the links under that name, else `path`.
+    static std::filesystem::path ResolveTarget(const std::filesystem::path& path,
+                                               StoreFileSystem& files = *StoreFileSystem::Posix());
     Source LoadedFrom() const { return _source; }
     // False when a copy of the saved data could not be read: nothing is written this run.
     bool CanSave() const { return !_readOnly; }
@@ -68,7 +74,8 @@ public:
     void SetNoticeHandler(std::function<void(const std::string&)> handler);
 
 private:
-    enum class ReadStatus { Missing, Unreadable, Bad, Good };
+    // Foreign: something that is not a regular file (a folder, a pipe, a device, a link loop).
+    enum class ReadStatus { Missing, Unreadable, Foreign, Bad, Good };
     struct ReadResult {
         ReadStatus Status = ReadStatus::Missing;
         PreferenceValues Values;
@@ -79,11 +86,15 @@ private:
     };
 
     void Load();
-    std::filesystem::path ResolveLinks(const std::filesystem::path& path) const;
     ReadResult ReadFile(const std::filesystem::path& path) const;
     ReadResult ReadFileOnce(const std::filesystem::path& path) const;
     void LogIgnored(const ReadResult& result, const std::filesystem::path& path) const;
-    std::string SetAside(const ReadResult& result, const std::filesystem::path& path, const char* role);
+    // Moves a damaged regular file of the folder aside; the log text, empty when it was missing.
+    std::string SetAside(const ReadResult& result, const std::filesystem::path& path, const char* role,
+                         std::filesystem::path* keptAt = nullptr);
+    bool InFolder(const std::filesystem::path& path) const;
+    std::string DamagedKept(const std::filesystem::path& keptAt) const;
+    int RemoveStale(const std::filesystem::path& temp);
     // Returns the new name, or an empty path (with the reason in *error) when the rename failed.
     std::filesystem::path MoveAside(const std::filesystem::path& path, std::string* error);
     bool Write();

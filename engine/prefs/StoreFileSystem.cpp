@@ -67,13 +67,13 @@ private:
 class PosixFileSystem final : public StoreFileSystem {
 public:
     int OpenForReading(const fs::path& path, std::unique_ptr<StoreFile>* file) override {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
         if (fd < 0) return errno;
         *file = std::make_unique<PosixFile>(fd);
         return 0;
     }
     int Create(const fs::path& path, std::unique_ptr<StoreFile>* file) override {
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) return errno;
         *file = std::make_unique<PosixFile>(fd);
         return 0;
@@ -121,6 +121,17 @@ public:
             if (buffer.size() >= 65536) return ENAMETOOLONG;
             buffer.resize(buffer.size() * 2);
         }
+    }
+    int List(const fs::path& folder, std::vector<std::string>* names) override {
+        std::error_code error;
+        fs::directory_iterator entries(folder.empty() ? fs::path(".") : folder, error);
+        if (error) return error.value();
+        names->clear();
+        for (fs::directory_iterator end; entries != end; entries.increment(error)) {
+            if (error) return error.value();
+            names->push_back(entries->path().filename().string());
+        }
+        return error ? error.value() : 0;
     }
 };
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -33,9 +34,9 @@ class StoreFileSystem {
 public:
     virtual ~StoreFileSystem() = default;
 
-    // Follows links, and never waits for a writer when a pipe sits under the name.
+    // Never follows a link (ELOOP) and never waits for a writer when a pipe sits under the name.
     virtual int OpenForReading(const std::filesystem::path& path, std::unique_ptr<StoreFile>* file) = 0;
-    // Write-only, created or truncated.
+    // Write-only and new: EEXIST when anything, a link too, is under the name already.
     virtual int Create(const std::filesystem::path& path, std::unique_ptr<StoreFile>* file) = 0;
     virtual int Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
     virtual int Link(const std::filesystem::path& existing, const std::filesystem::path& name) = 0;
@@ -46,6 +47,8 @@ public:
     // Does not follow a link: a link is reported as Kind::Link.
     virtual int Status(const std::filesystem::path& path, StoreFileInfo* info) = 0;
     virtual int ReadLink(const std::filesystem::path& path, std::filesystem::path* target) = 0;
+    // The names in a folder, without "." and "..".
+    virtual int List(const std::filesystem::path& folder, std::vector<std::string>* names) = 0;
 
     // The real one, shared by every store.
     static std::shared_ptr<StoreFileSystem> Posix();

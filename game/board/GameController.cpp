@@ -47,6 +47,7 @@ void GameController::LoadData() {
     AdditionBlockList.clear();
     LevelLoader::Setup setup = LevelLoader::Load(UserData::GetCurrentStage());
     _stage = setup.Stage;
+    _levelFound = setup.Found;
     _data = std::move(setup.Data);
     for (size_t i = 0; i < _data->Type.size(); ++i) {
         const eng::Template* tmpl = TemplateFor(_data->Type[i]);
@@ -196,7 +197,8 @@ void GameController::GameClear() {
         NativeController::Instance()->ReportEvent(native_manager::CLEAR_LEVEL_EVENT + std::to_string(s));
     // One save holds the next stage, the best result and the reward still to pay: quitting on the
     // clear panel then loses nothing, and the flight after Next pays the reward out of what is owed.
-    UserData::SaveClear(s + 1, s + 1, static_cast<int>(MoveList.size()), LEVEL_REWARD);
+    // The best is the moves that changed cells, not the history's length, which holds taps too.
+    UserData::SaveClear(s + 1, s + 1, RealMoveCount(), LEVEL_REWARD);
     if (Screens) Screens->ShowGameClear();
 }
 

@@ -68,6 +68,11 @@ public:
     // "Data/Level_12" for stage 11.
     static std::string LevelPath(int stage) { return LevelLoader::LevelPath(stage); }
     const std::optional<LevelDataObject>& Data() const { return _data; }
+    // False when no level at all could be loaded: the board is empty and the game plays on.
+    bool LevelFound() const { return _levelFound; }
+    static constexpr const char* NO_LEVEL_NOTICE =
+        "No level of the game could be loaded: its files are missing or damaged. Reinstalling the game "
+        "should bring them back.";
     // The stage whose level is on the board: the saved one, or the next that loaded when it did not
     // (before a build, the saved one).
     int Stage() const;
@@ -97,6 +102,7 @@ private:
 
     int _count = 0;
     int _stage = -1;  // none built yet
+    bool _levelFound = false;
     std::optional<LevelDataObject> _data;
     int _atGoal = 0;
     bool _undoing = false;

@@ -5,6 +5,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "game/board/model/LevelRules.h"
+#include "game/board/model/Solver.h"
 
 namespace game {
 
@@ -30,6 +31,13 @@ std::optional<LevelDataObject> LevelLoader::LoadLevel(int stage) {
         eng::Log::Error("Level " + text.Path + ": " + read.Error);
         return std::nullopt;
     }
+    // A level that cannot be cleared would show a par and no hint, with a skip the only way out.
+    // One solver per thread keeps its buffers from one load to the next.
+    thread_local Solver solver;
+    if (std::optional<std::string> fault = LevelSolvableFault(*read.Level, solver)) {
+        eng::Log::Error("Level " + text.Path + ": " + *fault);
+        return std::nullopt;
+    }
     return read.Level;
 }
 
@@ -46,7 +54,7 @@ LevelLoader::Setup LevelLoader::Load(int stage) {
             data = LoadLevel(next);
         }
         if (!data) {
-            eng::Log::Error("No level could be loaded; the board stays empty");
+            eng::Log::Error("No level could be loaded; the board stays empty and the game plays on");
             return setup;
         }
         eng::Log::Error("Level " + LevelPath(stage) + " could not be played; going on with " +

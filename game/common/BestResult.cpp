@@ -19,9 +19,13 @@ std::optional<int> BestResult::Get(int levelNumber) {
     return best;
 }
 
-bool BestResult::Record(int levelNumber, int moves) {
+bool BestResult::Beats(int levelNumber, int moves) {
     std::optional<int> best = Get(levelNumber);
-    if (best && *best <= moves) return false;
+    return !best || moves < *best;
+}
+
+bool BestResult::Record(int levelNumber, int moves) {
+    if (!Beats(levelNumber, moves)) return false;
     UserData::Store().SetInt(Key(levelNumber), moves);
     UserData::Store().Flush();
     return true;

@@ -14,7 +14,9 @@ public:
     static std::string Key(int levelNumber);
     // The stored best of a level; none before its first clear.
     static std::optional<int> Get(int levelNumber);
-    // Stores a clear's moves when none is stored yet or they beat the stored best, and flushes.
+    // Whether a clear in `moves` is a new best: none is stored yet, or it beats the stored one.
+    static bool Beats(int levelNumber, int moves);
+    // Stores a clear's moves when they are a new best, and flushes.
     // True when it wrote.
     static bool Record(int levelNumber, int moves);
 };

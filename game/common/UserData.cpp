@@ -104,9 +104,15 @@ int UserData::RewardOwed() {
 void UserData::SaveClear(int nextStage, int levelNumber, int moves, int reward) {
     eng::PreferenceStore& store = Store();
     store.SetInt(CURRENT_STAGE, nextStage);
-    std::optional<int> best = BestResult::Get(levelNumber);
-    if (!best || moves < *best) store.SetInt(BestResult::Key(levelNumber), moves);
+    if (BestResult::Beats(levelNumber, moves)) store.SetInt(BestResult::Key(levelNumber), moves);
     store.SetInt(UNPAID_REWARD, AddCoins(RewardOwed(), reward));
+    store.Flush();
+}
+
+void UserData::SaveDailyClaim(int reward, const std::string& restartedAt) {
+    eng::PreferenceStore& store = Store();
+    store.SetInt(UNPAID_REWARD, AddCoins(RewardOwed(), reward));
+    store.SetString(DAILY_REWARD, restartedAt);
     store.Flush();
 }
 
@@ -121,7 +127,7 @@ int UserData::PayRewardOwed() {
     int owed = RewardOwed();
     if (owed == 0) return 0;
     SetTotalCoinAndOwed(AddCoins(TotalCoin(), owed), 0);
-    eng::Log::Info("Paid " + std::to_string(owed) + " coins a cleared level still owed");
+    eng::Log::Info("Paid " + std::to_string(owed) + " coins a reward still owed");
     return owed;
 }
 

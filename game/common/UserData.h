@@ -42,8 +42,9 @@ public:
     // a + b for coin amounts, held to 0 .. MAX_COINS (a negative amount counts as none).
     static int AddCoins(int a, int b);
 
-    // The coins of a clear that are not paid yet: stored in the clear's own save, paid by the flight
-    // (or at the next start, when the game went away before it), so no reward is lost or paid twice.
+    // The coins of a clear or a daily claim that are not paid yet: stored in the clear's (or the
+    // claim's) own save, paid by the flight (or at the next start, when the game went away before
+    // it), so no reward is lost or paid twice.
     static int RewardOwed();
     // The clear's one save: the next stage, the level's best result when this clear beats it (levels
     // count from one), and `reward` more coins owed, all in a single flush.
@@ -51,7 +52,10 @@ public:
     // One step of a reward's flight: the total becomes `coins` and what is owed `owed`, in one flush,
     // then OnCoinChange is raised.
     static void SetTotalCoinAndOwed(int coins, int owed);
-    // Pays whatever an earlier clear still owes, in one flush; the coins paid (0 when none).
+    // The daily reward's claim: `reward` more coins owed and the reward's timer restarted at
+    // `restartedAt`, in one flush, so a quit at any moment of the payment pays it exactly once.
+    static void SaveDailyClaim(int reward, const std::string& restartedAt);
+    // Pays whatever an earlier clear or claim still owes, in one flush; the coins paid (0 when none).
     static int PayRewardOwed();
 
     static constexpr const char* COIN = "COIN";

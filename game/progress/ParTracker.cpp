@@ -60,8 +60,8 @@ void ParTracker::LateUpdate() {
 
 void ParTracker::OnClear() {
     _cleared = true;
+    // The clear's own save has stored the best already; this only shows it.
     _clearedMoves = _controller->RealMoveCount();
-    BestResult::Record(LevelNumber(), _clearedMoves);
     if (Summary) Summary->Text = SummaryText(_clearedMoves, Par(), Best());
     if (Perfect) Perfect->SetActive(ClearedAtPar());
     ShowStars();

@@ -1,14 +1,9 @@
 #include "game/services/DesktopNativeManager.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
-#include <fstream>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -17,6 +12,7 @@
 #include "engine/bridge/PluginRegistry.h"
 #include "engine/bridge/StorePage.h"
 #include "engine/core/Application.h"
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -75,25 +71,6 @@ int ClearedStage(const std::string& event) {
 std::string Dump(const nlohmann::json& json) {
     // Replace, not throw, on text that is not UTF-8: an event name must never stop the game.
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-}
-
-// The whole file in one piece, or nothing: a temp file beside it, synced, renamed over it.
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& text, std::string& error) {
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-    int cause = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-    error = std::strerror(ok ? errno : cause);
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    return false;
 }
 
 }  // namespace
@@ -299,9 +276,14 @@ void DesktopNativeManager::LoadState() {
     std::string folder = _app.PersistentDataPath();
     if (folder.empty()) return;
     std::filesystem::path path = std::filesystem::path(folder) / STATE_FILE;
-    std::ifstream in(path);
-    if (!in) return;  // a first run
-    nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
+    std::string error;
+    std::optional<std::string> bytes = eng::ReadDataFile(path, error);
+    if (!bytes) {
+        // Nothing there is a first run; a pipe or a link there is neither waited on nor followed.
+        if (!error.empty()) Log::Error("Plug-in memory " + path.string() + " not read: " + error);
+        return;
+    }
+    nlohmann::json state = nlohmann::json::parse(*bytes, nullptr, false);
     if (!state.is_object()) {
         Log::Error("Plug-in memory " + path.string() + " is damaged; starting afresh");
         return;
@@ -329,7 +311,7 @@ void DesktopNativeManager::SaveState() {
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
     std::string error;
-    if (!WriteFileAtomically(path, state.dump() + "\n", error))
+    if (!eng::ReplaceDataFile(path, state.dump() + "\n", error))
         Log::Error("Plug-in memory not saved to " + path.string() + ": " + error);
 }
 

@@ -29,17 +29,32 @@ game::PluginRestraint& Restraints() {
 // Far beyond any sensible figure, small enough that no sum of them overflows.
 constexpr double MAX_SETTING = 1'000'000.0;
 
-std::optional<double> NumberSetting(const nlohmann::json& json, const char* key, bool& ok) {
-    auto it = json.find(key);
-    if (it == json.end()) return std::nullopt;
-    if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0.0 ||
-        it->get<double>() > MAX_SETTING) {
-        eng::Log::Error(std::string("Settings: ") + key +
-                        " is not a number from 0 to 1000000 and is ignored");
-        ok = false;
-        return std::nullopt;
-    }
-    return it->get<double>();
+// One restraint figure of the settings file: its key, whether it counts whole things (levels,
+// prompts, clears) or seconds, and where it goes.
+struct Figure {
+    const char* Key;
+    bool Whole;
+    void (*Set)(game::PluginRestraint&, double);
+};
+const Figure FIGURES[] = {
+    {GameSettings::INTERSTITIAL_FIRST_LEVEL_KEY, true,
+     [](game::PluginRestraint& r, double v) { r.InterstitialFirstLevel = static_cast<int>(v); }},
+    {GameSettings::INTERSTITIAL_GAP_SECONDS_KEY, false,
+     [](game::PluginRestraint& r, double v) { r.InterstitialGapSeconds = v; }},
+    {GameSettings::INTERSTITIAL_AFTER_VIDEO_SECONDS_KEY, false,
+     [](game::PluginRestraint& r, double v) { r.InterstitialAfterVideoSeconds = v; }},
+    {GameSettings::RATE_FIRST_LEVEL_KEY, true,
+     [](game::PluginRestraint& r, double v) { r.RateFirstLevel = static_cast<int>(v); }},
+    {GameSettings::RATE_PROMPTS_PER_RUN_KEY, true,
+     [](game::PluginRestraint& r, double v) { r.RatePromptsPerRun = static_cast<int>(v); }},
+    {GameSettings::RATE_LATER_CLEARS_KEY, true,
+     [](game::PluginRestraint& r, double v) { r.RateLaterClears = static_cast<int>(v); }},
+};
+
+bool FigureIsGood(const nlohmann::json& value, bool whole) {
+    if (!value.is_number()) return false;
+    const double v = value.get<double>();
+    return std::isfinite(v) && v >= 0.0 && v <= MAX_SETTING && (!whole || v == std::floor(v));
 }
 }  // namespace
 
@@ -107,6 +122,36 @@ game::PluginRestraint& GameSettings::MutableRestraint() {
     return Restraints();
 }
 
+bool GameSettings::Apply(const nlohmann::json& json, std::string& badKey, std::string& rule) {
+    // Checked whole first, so a file with one bad value changes nothing.
+    if (!json.is_object()) {
+        badKey.clear();
+        rule = "a JSON object";
+        return false;
+    }
+    for (const char* key : {PRIVACY_URL_KEY, SHARE_URL_KEY}) {
+        auto it = json.find(key);
+        if (it != json.end() && !(it->is_string() && IsSafeUrl(it->get<std::string>()))) {
+            badKey = key;
+            rule = URL_RULE;
+            return false;
+        }
+    }
+    for (const Figure& figure : FIGURES) {
+        auto it = json.find(figure.Key);
+        if (it != json.end() && !FigureIsGood(*it, figure.Whole)) {
+            badKey = figure.Key;
+            rule = figure.Whole ? WHOLE_FIGURE_RULE : SECONDS_FIGURE_RULE;
+            return false;
+        }
+    }
+    if (auto it = json.find(PRIVACY_URL_KEY); it != json.end()) SetPrivacyUrl(it->get<std::string>());
+    if (auto it = json.find(SHARE_URL_KEY); it != json.end()) SetShareUrl(it->get<std::string>());
+    for (const Figure& figure : FIGURES)
+        if (auto it = json.find(figure.Key); it != json.end()) figure.Set(Restraints(), it->get<double>());
+    return true;
+}
+
 bool GameSettings::LoadFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
@@ -114,26 +159,28 @@ bool GameSettings::LoadFile(const std::string& path) {
         return false;
     }
     nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        eng::Log::Error("Settings: " + path + " is not a JSON object");
+    std::string key;
+    std::string rule;
+    if (json.is_discarded() || !Apply(json, key, rule)) {
+        eng::Log::Error("Settings: " + path +
+                        (key.empty() ? " is not a JSON object" : ": " + key + " must be " + rule) +
+                        "; nothing in it is used");
         return false;
     }
-    bool ok = true;
-    if (auto it = json.find("privacyUrl"); it != json.end())
-        ok &= it->is_string() && SetPrivacyUrl(it->get<std::string>());
-    if (auto it = json.find("shareUrl"); it != json.end())
-        ok &= it->is_string() && SetShareUrl(it->get<std::string>());
+    return true;
+}
 
-    game::PluginRestraint& r = Restraints();
-    auto whole = [](double value) { return static_cast<int>(std::lround(value)); };
-    if (auto v = NumberSetting(json, INTERSTITIAL_FIRST_LEVEL_KEY, ok)) r.InterstitialFirstLevel = whole(*v);
-    if (auto v = NumberSetting(json, INTERSTITIAL_GAP_SECONDS_KEY, ok)) r.InterstitialGapSeconds = *v;
-    if (auto v = NumberSetting(json, INTERSTITIAL_AFTER_VIDEO_SECONDS_KEY, ok))
-        r.InterstitialAfterVideoSeconds = *v;
-    if (auto v = NumberSetting(json, RATE_FIRST_LEVEL_KEY, ok)) r.RateFirstLevel = whole(*v);
-    if (auto v = NumberSetting(json, RATE_PROMPTS_PER_RUN_KEY, ok)) r.RatePromptsPerRun = whole(*v);
-    if (auto v = NumberSetting(json, RATE_LATER_CLEARS_KEY, ok)) r.RateLaterClears = whole(*v);
-    return ok;
+nlohmann::json GameSettings::Describe() {
+    const game::PluginRestraint& r = Restraints();
+    // The privacy address as set, empty for the shipped page (looking for that page logs).
+    return {{PRIVACY_URL_KEY, Privacy()},
+            {SHARE_URL_KEY, ShareUrl()},
+            {INTERSTITIAL_FIRST_LEVEL_KEY, r.InterstitialFirstLevel},
+            {INTERSTITIAL_GAP_SECONDS_KEY, r.InterstitialGapSeconds},
+            {INTERSTITIAL_AFTER_VIDEO_SECONDS_KEY, r.InterstitialAfterVideoSeconds},
+            {RATE_FIRST_LEVEL_KEY, r.RateFirstLevel},
+            {RATE_PROMPTS_PER_RUN_KEY, r.RatePromptsPerRun},
+            {RATE_LATER_CLEARS_KEY, r.RateLaterClears}};
 }
 
 void GameSettings::ResetToDefaults() {

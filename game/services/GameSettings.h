@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "game/services/PluginRestraint.h"
 
 namespace game {
@@ -26,14 +28,26 @@ public:
     static const game::PluginRestraint& Restraint();
     static game::PluginRestraint& MutableRestraint();
 
-    // A JSON object with any of "privacyUrl", "shareUrl" and the restraint keys below; bad files
-    // and values are logged and skipped.
+    // A JSON object with any of "privacyUrl", "shareUrl" and the restraint keys below. Checked
+    // whole first: false, with the first bad key and what it must be, and nothing changed, when a
+    // value is bad. Keys it does not know are passed over.
+    static bool Apply(const nlohmann::json& json, std::string& badKey, std::string& rule);
+    // Apply on a file; a file that cannot be read or holds a bad value is logged and changes nothing.
     static bool LoadFile(const std::string& path);
+    // Every setting as it is now, under its settings-file key (an empty privacyUrl: the shipped page).
+    static nlohmann::json Describe();
     static void ResetToDefaults();
 
     static bool IsSafeUrl(const std::string& url);
     // "file://" and the absolute path, with every byte outside letters, digits and -._~/ as %XX.
     static std::string FileUrl(const std::string& path);
+
+    static constexpr const char* PRIVACY_URL_KEY = "privacyUrl";
+    static constexpr const char* SHARE_URL_KEY = "shareUrl";
+    static constexpr const char* URL_RULE =
+        "a plain https address (https://..., without spaces, quotes or angle brackets)";
+    static constexpr const char* WHOLE_FIGURE_RULE = "a whole number from 0 to 1000000";
+    static constexpr const char* SECONDS_FIGURE_RULE = "a number of seconds from 0 to 1000000";
 
     // Settings-file keys of the restraint, each a number.
     static constexpr const char* INTERSTITIAL_FIRST_LEVEL_KEY = "interstitialFirstLevel";

@@ -55,8 +55,12 @@ void ClaimDailyRewardButton::InstantiateInCircle(int howMany) {
     VideoRequest::Drop(GetObject());
     if (OtherButton) VideoRequest::Drop(OtherButton->GetObject());
     _claimed = true;
-    GemTokenFlight::Pay(GetObject(), Target, GemPrefab, Goal, howMany,
-                        [] { UIController::Instance()->HideDailyReward(); });
+    // Owed first, in the same save that restarts the timer; each token then moves a coin from owed
+    // to the total, and whatever a quit leaves owed is paid at the next start.
+    UIController::Instance()->SaveDailyClaim(howMany);
+    GemTokenFlight::Pay(
+        GetObject(), Target, GemPrefab, Goal, howMany, [] { UIController::Instance()->HideDailyReward(); },
+        true);
 }
 
 eng::Vec3 ClaimDailyRewardButton::RandomCircle(eng::Vec3 center, float radius) const {

@@ -121,13 +121,26 @@ void UIController::CheckDailyReward() {
     }
 }
 
-void UIController::SaveDateTime() {
+std::string UIController::PackedNow() {
     eng::Application* app = GetWorld().App();
-    if (!app) return;
+    if (!app) return {};
     eng::WallClock now = app->Now();
-    UserData::Store().SetString(UserData::DAILY_REWARD,
-                                PackedDateTime::Write(PackedDateTime::LocalTicks(now), now.UtcOffsetSeconds));
+    return PackedDateTime::Write(PackedDateTime::LocalTicks(now), now.UtcOffsetSeconds);
+}
+
+void UIController::SaveDateTime() {
+    std::string now = PackedNow();
+    if (now.empty()) return;
+    UserData::Store().SetString(UserData::DAILY_REWARD, now);
     UserData::Store().Flush();
+}
+
+void UIController::SaveDailyClaim(int coins) {
+    // The timer restarts with the claim, not when the panel closes 2 s later: a quit in between
+    // would otherwise keep the coins and leave the same reward due at the next start.
+    std::string now = PackedNow();
+    if (now.empty()) now = UserData::Store().GetString(UserData::DAILY_REWARD, "");
+    UserData::SaveDailyClaim(coins, now);
 }
 
 void UIController::HideDailyReward() {

@@ -3,6 +3,7 @@
 // screen, and the daily reward's clock; it also tells the board whether a popup covers it.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -50,6 +51,8 @@ public:
     void CheckDailyReward();
     void SaveDateTime();
     void HideDailyReward();
+    // A claim of `coins`: owed and the timer restarted in one save, before the tokens fly.
+    void SaveDailyClaim(int coins);
 
     void Start() override;
     void OnApplicationPause(bool paused) override;
@@ -59,6 +62,9 @@ public:
     int LastReward() const { return _reward; }
 
 private:
+    // Now, packed as the daily reward's timestamp; empty without an application.
+    std::string PackedNow();
+
     int64_t _currentDate = 0;  // local ticks
     int64_t _oldDate = 0;      // local ticks
     int _reward = 0;

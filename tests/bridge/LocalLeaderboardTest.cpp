@@ -3,6 +3,7 @@
 #include "engine/bridge/LocalLeaderboard.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <fstream>
@@ -109,6 +110,31 @@ TEST_F(LocalLeaderboardTest, DamagedTableIsMovedAsideAndANewOneStarted) {
         std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
         EXPECT_EQ(kept, damaged);
     }
+}
+
+// The table is always written to a temp file made afresh: a link left under its name is removed,
+// never written through, and a pipe in the table's place is neither waited on nor replaced.
+TEST_F(LocalLeaderboardTest, LinksAndPipesUnderTheTablesNamesAreNotFollowed) {
+    const fs::path notes = DataFolder() / "elsewhere" / "notes.txt";
+    fs::create_directories(notes.parent_path());
+    { std::ofstream(notes) << "my notes"; }
+    fs::path temp = board.TablePath();
+    temp += ".tmp";
+    fs::create_symlink(notes, temp);
+    EXPECT_EQ(Report(board, 5), true);
+    EXPECT_EQ(board.Scores(BOARD), std::vector<int64_t>{5});
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+
+    fs::remove(board.TablePath());
+    ASSERT_EQ(::mkfifo(board.TablePath().c_str(), 0644), 0);
+    eng::LogCapture log;
+    EXPECT_EQ(Report(board, 6), false);
+    EXPECT_TRUE(log.Contains("not a regular file")) << ::testing::PrintToString(log.Texts());
+    EXPECT_TRUE(fs::is_fifo(board.TablePath()));
+
+    std::ifstream in(notes);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "my notes");
 }
 
 TEST_F(LocalLeaderboardTest, WorldWithoutAnInstalledLeaderboardUsesTheDataFolder) {

@@ -4,8 +4,10 @@
 #include "engine/bridge/ShareService.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -102,6 +104,23 @@ TEST_F(DesktopShareTest, AScreenshotShareSavesThePictureAndCopiesTheText) {
     share.ShareScreenshot("and again", shot);
     EXPECT_EQ(Pictures().size(), 3u);
     EXPECT_EQ(share.NoticeSerial(), 3u);
+}
+
+// The screenshot lives in the data folder: a pipe under its name is neither waited on nor copied,
+// and a link there is not followed.
+TEST_F(DesktopShareTest, APipeOrALinkUnderTheScreenshotsNameIsNoPicture) {
+    const std::string shot = (folder.Path() / "kivo_screenshot.png").string();
+    ASSERT_EQ(::mkfifo(shot.c_str(), 0644), 0);
+    eng::LogCapture log;
+    share.ShareScreenshot("text", shot);
+    EXPECT_TRUE(Pictures().empty());
+    EXPECT_TRUE(log.Contains("not a PNG"));
+    std::filesystem::remove(shot);
+    const std::string elsewhere = (folder.Path() / "elsewhere.png").string();
+    std::ofstream(elsewhere, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n", 8) + "secret";
+    std::filesystem::create_symlink(elsewhere, shot);
+    share.ShareScreenshot("text", shot);
+    EXPECT_TRUE(Pictures().empty()) << "a picture somewhere else is not copied through the link";
 }
 
 TEST_F(DesktopShareTest, PicturesAreNamedAfterTheApp) {

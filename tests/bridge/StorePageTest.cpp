@@ -13,19 +13,21 @@ namespace {
 
 using StorePageTest = bridge_support::BridgeTest;
 
-TEST_F(StorePageTest, OpensTheMarketAddressOfThePackage) {
+TEST_F(StorePageTest, OpensTheStoresHttpsPageOfThePackage) {
     EXPECT_TRUE(eng::OpenStorePage(Platform(), "com.telvor.Tamblo"));
     Platform().SetPackageName("com.telvor.Shuntling");
     EXPECT_TRUE(eng::OpenOwnStorePage(Platform()));
-    EXPECT_EQ(Platform().OpenedUrls(),
-              (std::vector<std::string>{"market://details?id=com.telvor.Tamblo",
-                                        "market://details?id=com.telvor.Shuntling"}));
+    EXPECT_EQ(
+        Platform().OpenedUrls(),
+        (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.telvor.Tamblo",
+                                  "https://play.google.com/store/apps/details?id=com.telvor.Shuntling"}));
 }
 
 TEST_F(StorePageTest, AcceptsLettersDigitsDotsAndUnderscores) {
     for (const char* name : {"com.telvor.Tamblo", "a", "A_b.9", "com.example.app_2", "..."}) {
         EXPECT_TRUE(eng::IsValidPackageName(name)) << name;
-        EXPECT_EQ(eng::StorePageAddress(name), std::string("market://details?id=") + name);
+        EXPECT_EQ(eng::StorePageAddress(name),
+                  std::string("https://play.google.com/store/apps/details?id=") + name);
     }
 }
 

@@ -85,6 +85,23 @@ TEST_F(ClearReward, TheClearSavesStageBestAndRewardOwedInOneFlush) {
     EXPECT_EQ(IntOr0(saved, UserData::COIN), 0);
 }
 
+// A tap is in the history but moves nothing: the best stored is the real count, by the clear's one
+// save alone, so no kill and no scene can leave another.
+TEST_F(ClearReward, TheBestStoredIsTheRealMoveCountWrittenOnce) {
+    StartAt(0);
+    FlushRecorder recorder(Store());
+    UserData::SetStore(&recorder);
+    ASSERT_TRUE(Pointer().Tap(0));
+    Pointer().WaitSettled(0);
+    ClearLevelOne();
+    Frames(2);
+    UserData::SetStore(&Store());
+    ASSERT_EQ(Controller()->MoveList.size(), 3u) << "the tap is in the history";
+    ASSERT_EQ(recorder.Flushed.size(), 1u) << "the best was written twice";
+    EXPECT_EQ(recorder.Flushed.front()["BEST_1"], 2);
+    EXPECT_EQ(BestResult::Get(1), 2);
+}
+
 TEST_F(ClearReward, QuittingOnTheClearPanelPaysTheRewardAtTheNextStartOnce) {
     StartAt(0);
     ClearLevelOne();

@@ -104,12 +104,17 @@ TEST_F(GoalExit, APetPulledBackOutOfTheGoalDoesNotClearTheLevel) {
 
 TEST_F(GoalExit, OnlyAPetEntersTheGoalCell) {
     CustomLevels levels;
-    // A two-cell block along x in the exit row, between the left pet and its goal.
-    LevelDataObject level = PetsOnly(0, 0);
-    AddPiece(level, BlockDisplayType::Block_2_H, CustomLevels::X(3, 2), EXIT_ROW_Z, 0);
+    // A two-cell block along x in the exit row, behind the left pet: once the pet has left, the
+    // block has the row to itself up to the opening. (A block in front of the pet would make a
+    // level that cannot be cleared, which the game refuses to load.)
+    LevelDataObject level = PetsOnly(2, 0);
+    AddPiece(level, BlockDisplayType::Block_2_H, CustomLevels::X(0, 2), EXIT_ROW_Z, 0);
     levels.Write(1, level);
     StartAt(0);
-    Pointer().Drag(2, 5.0f);
+    Pointer().Drag(0, 5.0f);
+    Seconds(0.5);
+    ASSERT_FLOAT_EQ(Pos(0).x, LEFT_LANDING);
+    Pointer().Drag(2, 6.0f);
     EXPECT_FLOAT_EQ(Pos(2).x, CustomLevels::X(BOARD_COLUMNS - 2, 2)) << "stopped at the opening";
     Pointer().Drag(1, 5.0f);  // the right pet still slides into its goal and leaves
     EXPECT_FLOAT_EQ(Pos(1).x, RIGHT_GOAL_REST);

@@ -75,9 +75,12 @@ bool Overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width - EPS && b.x < a.x + a.width - EPS && a.y < b.y + b.height - EPS &&
            b.y < a.y + a.height - EPS;
 }
+// Appended, not summed: GCC 12 at -O3 reports a false overlap (-Wrestrict) on "[" + a string.
 std::string Show(const Rect& r) {
-    return "[" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " +
-           std::to_string(int(r.x + r.width)) + "," + std::to_string(int(r.y + r.height)) + "]";
+    std::string shown = "[";
+    shown += std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " ";
+    shown += std::to_string(int(r.x + r.width)) + "," + std::to_string(int(r.y + r.height)) + "]";
+    return shown;
 }
 
 class Layout : public GameFixture {

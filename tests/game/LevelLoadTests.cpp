@@ -61,6 +61,52 @@ TEST_F(LevelLoad, ALevelOfTheWrongShapeIsLoggedAndPlayedAroundLikeAMissingOne) {
     }
 }
 
+// A level of a sound shape whose pet is walled off from its exit is refused like a malformed one.
+TEST_F(LevelLoad, ALevelThatCannotBeClearedIsRefusedAndTheNextOnePlayed) {
+    for (int side : {0, 1}) {
+        SCOPED_TRACE(side ? "right board" : "left board");
+        Restart();
+        CustomLevels levels;
+        // The right board's exit is at the low end of the data's x: its pet stands at the high end.
+        LevelDataObject walled = PetsOnly(0, 4);
+        AddPiece(walled, BlockDisplayType::Block_Obstacle, CustomLevels::X(side ? 1 : 4, 1), EXIT_ROW_Z,
+                 side);
+        levels.Write(1, walled);
+        levels.Write(2, PetsOnly(1, 1));
+        StartAt(0);
+        EXPECT_EQ(Controller()->Stage(), 1);
+        EXPECT_EQ(Controller()->AdditionBlockList.size(), 2u);
+        EXPECT_EQ(UserData::GetCurrentStage(), 0) << "the saved stage stays";
+        EXPECT_EQ(App().Log().Count(std::string("Level_1.json: ") + (side ? "right" : "left") +
+                                    " board: the pet can never reach its exit"),
+                  1u)
+            << ::testing::PrintToString(App().Log().Texts());
+        EXPECT_EQ(App().Log().Count("going on with Data/Level_2"), 1u);
+    }
+}
+
+// With no level at all the game says so, on screen and in the log, and plays on with an empty board.
+TEST_F(LevelLoad, NoLevelAtAllIsToldAndTheGameKeepsRunning) {
+    CustomLevels none;
+    StartAt(4);
+    EXPECT_FALSE(Controller()->LevelFound());
+    EXPECT_TRUE(Controller()->AdditionBlockList.empty());
+    nlohmann::json state = App().State();
+    ASSERT_EQ(state["notices"].size(), 1u) << state["notices"].dump();
+    EXPECT_EQ(state["notices"][0], GameController::NO_LEVEL_NOTICE);
+    EXPECT_NE(state["notice"], nullptr) << "it is on screen";
+    EXPECT_EQ(App().Log().Count("No level could be loaded"), 1u);
+    EXPECT_EQ(UserData::GetCurrentStage(), 4) << "the saved stage stays";
+    // Presses on the empty board and a reload of the scene change nothing and stop nothing.
+    Pointer().Press(eng::Vec2(270, 480));
+    Frames(5);
+    Pointer().Release();
+    World().LoadScene("Game");
+    Seconds(2.0);
+    EXPECT_EQ(World().ActiveSceneName(), "Game");
+    EXPECT_EQ(App().State()["notices"].size(), 1u) << "told once a run";
+}
+
 TEST_F(LevelLoad, AMissingFileOfTheRealDataNeverMovesThePlayerOn) {
     const std::filesystem::path shipped = std::filesystem::path(eng::Assets::Root()) / "Data";
     CustomLevels copy;

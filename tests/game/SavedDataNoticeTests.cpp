@@ -102,6 +102,43 @@ TEST(SavedDataNoticeTest, SecondCopyOnAFolderSaysSoWritesNothingAndQuits) {
     EXPECT_EQ(third.App->Store().GetInt("COIN", 0), 150);
 }
 
+// Two folders whose saves are links to one file are one save: the second copy keeps out.
+TEST(SavedDataNoticeTest, TwoFoldersLinkedToOneSaveAreOneCopy) {
+    test_support::TempFolder temp;
+    const fs::path shared = temp.Path() / "synced";
+    fs::create_directories(shared);
+    std::ofstream(shared / "prefs.json") << R"({"COIN": 150})";
+    for (const char* name : {"one", "two"}) {
+        fs::create_directories(temp.Path() / name);
+        fs::create_symlink(shared / "prefs.json", temp.Path() / name / "prefs.json");
+    }
+    Game first((temp.Path() / "one").string());
+    EXPECT_FALSE(first.App->AlreadyRunning());
+    EXPECT_EQ(first.App->Store().GetInt("COIN", 0), 150);
+    Game second((temp.Path() / "two").string());
+    EXPECT_TRUE(second.App->AlreadyRunning());
+    EXPECT_EQ(second.App->Store().Snapshot(), nlohmann::json::object()) << "it never read the save";
+}
+
+// A damaged save is told once on screen: what the game did and where the damaged file is kept.
+TEST(SavedDataNoticeTest, ADamagedSaveIsToldOnceWithWhereItIsKept) {
+    test_support::TempFolder temp;
+    std::ofstream(temp.Path() / "prefs.json") << R"({"COIN": 1)";
+    std::ofstream(temp.Path() / "prefs.json.bak") << R"({"COIN": 90})";
+    {
+        Game game(temp.Path().string());
+        game.StartAndPlay();
+        EXPECT_EQ(game.BannerText(),
+                  "Your saved data was damaged and has been restored from its backup, one save behind. The "
+                  "damaged file is kept as " +
+                      (temp.Path() / "prefs.json.corrupt-1").string() + ".");
+        EXPECT_EQ(game.App->Store().GetInt("COIN", 0), 90);
+    }
+    Game again(temp.Path().string());
+    again.StartAndPlay();
+    EXPECT_EQ(again.App->State()["notices"].size(), 0u);
+}
+
 TEST(SavedDataNoticeTest, BackKeyClosesTheSecondCopysNotice) {
     test_support::TempFolder temp;
     Game first(temp.Path().string());

@@ -78,7 +78,9 @@ TEST_F(SocialTests, EachAnswerOfTheRatingDialog) {
     };
     _platform.SetPackageName("com.telvor.Shuntling");
     const Case cases[] = {
-        {DialogResult::Positive, {"market://details?id=com.telvor.Shuntling"}, true},
+        {DialogResult::Positive,
+         {"https://play.google.com/store/apps/details?id=com.telvor.Shuntling"},
+         true},
         {DialogResult::Neutral, {}, true},
         {DialogResult::Negative, {}, false},
     };
@@ -116,7 +118,8 @@ TEST_F(SocialTests, NoThanksLastsAcrossARestart) {
 TEST_F(SocialTests, TheRateButtonOpensTheSisterAppsStorePage) {
     _platform.SetPackageName("com.telvor.Shuntling");
     ASSERT_TRUE(Pointer().Click("RateButton"));
-    EXPECT_EQ(Urls(), std::vector<std::string>{"market://details?id=com.telvor.Tamblo"});
+    EXPECT_EQ(Urls(),
+              std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.telvor.Tamblo"});
 }
 
 TEST_F(SocialTests, TheScoreReportWritesItsResultToTheLog) {
@@ -228,16 +231,18 @@ TEST(GameSettingsTest, TheRestraintFiguresComeFromTheSettingsFile) {
     EXPECT_EQ(r.RatePromptsPerRun, 2);
     EXPECT_EQ(r.RateLaterClears, 5);
 
-    // A bad value is named in the log and skipped; the others still count.
-    std::ofstream(path)
-        << R"({"rateFirstLevel": -1, "rateLaterClears": "many", "interstitialFirstLevel": 7})";
-    eng::LogCapture log;
-    EXPECT_FALSE(GameSettings::LoadFile(path));
-    EXPECT_TRUE(log.Contains("rateFirstLevel"));
-    EXPECT_TRUE(log.Contains("rateLaterClears"));
-    EXPECT_EQ(r.RateFirstLevel, 3);
-    EXPECT_EQ(r.RateLaterClears, 5);
-    EXPECT_EQ(r.InterstitialFirstLevel, 7);
+    // A bad value is named in the log, and nothing of that file is used, as the binary refuses it.
+    for (const char* bad : {R"({"rateLaterClears": "many", "interstitialFirstLevel": 7})",
+                            R"({"interstitialFirstLevel": 7, "rateLaterClears": -1})",
+                            R"({"interstitialFirstLevel": 7, "rateLaterClears": 2.5})",
+                            R"({"interstitialFirstLevel": 7, "rateLaterClears": 1e308})"}) {
+        std::ofstream(path) << bad;
+        eng::LogCapture log;
+        EXPECT_FALSE(GameSettings::LoadFile(path)) << bad;
+        EXPECT_TRUE(log.Contains("rateLaterClears must be a whole number")) << bad;
+        EXPECT_EQ(r.RateLaterClears, 5) << bad;
+        EXPECT_EQ(r.InterstitialFirstLevel, 2) << bad;
+    }
 
     GameSettings::ResetToDefaults();
     EXPECT_EQ(r.InterstitialFirstLevel, game::PluginRestraint::INTERSTITIAL_FIRST_LEVEL);

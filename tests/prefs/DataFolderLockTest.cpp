@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "engine/prefs/DataFolderLock.h"
 #include "tests/prefs/TempFolder.h"
@@ -50,6 +52,37 @@ TEST(DataFolderLockTest, AnotherProcessHoldsItUntilItDies) {
     ::close(ready[0]);
     ::close(ready[1]);
     EXPECT_EQ(DataFolderLock(temp.Path()).GetState(), State::Held) << "a killed copy leaves no stale lock";
+}
+
+// Removing or replacing the lock file while a copy runs does not let a second one in: the folder
+// itself is locked too.
+TEST(DataFolderLockTest, TheLockFileRemovedOrReplacedUnderARunningCopyStillKeepsASecondOut) {
+    for (const char* how : {"removed", "replaced"}) {
+        SCOPED_TRACE(how);
+        prefs_support::TempFolder temp;
+        DataFolderLock first(temp.Path());
+        ASSERT_EQ(first.GetState(), State::Held);
+        fs::remove(first.FilePath());
+        if (std::string(how) == "replaced") std::ofstream(first.FilePath()) << "";
+        EXPECT_EQ(DataFolderLock(temp.Path()).GetState(), State::HeldElsewhere);
+    }
+}
+
+TEST(DataFolderLockTest, ALinkOrAPipeUnderTheLockFilesNameIsNotFollowedOrWaitedOn) {
+    prefs_support::TempFolder temp;
+    const fs::path data = temp.Path() / "data";
+    fs::create_directories(data);
+    fs::create_symlink(temp.Path() / "elsewhere.lock", data / DataFolderLock::DEFAULT_FILE_NAME);
+    {
+        DataFolderLock lock(data);
+        EXPECT_NE(lock.GetState(), State::Held);
+        EXPECT_FALSE(fs::exists(temp.Path() / "elsewhere.lock")) << "nothing made through the link";
+    }
+    fs::remove(data / DataFolderLock::DEFAULT_FILE_NAME);
+    ASSERT_EQ(::mkfifo((data / DataFolderLock::DEFAULT_FILE_NAME).c_str(), 0644), 0);
+    DataFolderLock lock(data);
+    EXPECT_EQ(lock.GetState(), State::Unavailable);
+    EXPECT_FALSE(lock.Problem().empty());
 }
 
 TEST(DataFolderLockTest, FolderThatCannotBeMadeGivesNoLockAndAReason) {

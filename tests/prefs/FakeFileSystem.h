@@ -103,6 +103,8 @@ public:
     void FailReads(const std::filesystem::path& path, int error, int times) {
         _readFaults[path] = {error, times};
     }
+    // Renames away from `path` fail with `error` (a folder that lets no name change, say).
+    void FailRenamesFrom(const std::filesystem::path& path, int error) { _renameFaults[path] = {error, -1}; }
     int OpenAttempts(const std::filesystem::path& path) const {
         auto found = _openAttempts.find(path);
         return found == _openAttempts.end() ? 0 : found->second;
@@ -128,17 +130,15 @@ public:
     int Create(const std::filesystem::path& path, std::unique_ptr<eng::StoreFile>* file) override {
         if (Step()) return EIO;
         if (!_folders.count(path.parent_path())) return ENOENT;
-        if (_folders.count(path)) return EISDIR;
+        if (_folders.count(path) || _names.count(path)) return EEXIST;
         auto& node = _names[path];
-        if (node)
-            node->Cached.clear();
-        else
-            node = std::make_shared<Inode>();
+        node = std::make_shared<Inode>();
         *file = std::make_unique<File>(this, path, node, true);
         return 0;
     }
     int Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
         if (Step()) return EIO;
+        if (int error = TakeFault(_renameFaults, from)) return error;
         auto found = _names.find(from);
         if (found == _names.end()) return ENOENT;
         if (!_folders.count(to.parent_path())) return ENOENT;
@@ -193,6 +193,15 @@ public:
         return 0;
     }
     int ReadLink(const std::filesystem::path&, std::filesystem::path*) override { return EINVAL; }
+    int List(const std::filesystem::path& folder, std::vector<std::string>* names) override {
+        if (!_folders.count(folder)) return ENOENT;
+        names->clear();
+        for (const auto& entry : _names)
+            if (entry.first.parent_path() == folder) names->push_back(entry.first.filename().string());
+        for (const auto& entry : _folders)
+            if (entry.parent_path() == folder && entry != folder) names->push_back(entry.filename().string());
+        return 0;
+    }
 
 private:
     struct Inode {
@@ -295,6 +304,7 @@ private:
     std::map<std::filesystem::path, std::shared_ptr<Inode>> _syncedNames;
     std::map<std::filesystem::path, Fault> _openFaults;
     std::map<std::filesystem::path, Fault> _readFaults;
+    std::map<std::filesystem::path, Fault> _renameFaults;
     std::map<std::filesystem::path, int> _openAttempts;
     int _operations = 0;
     int _changes = 0;

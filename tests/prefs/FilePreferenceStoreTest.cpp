@@ -9,6 +9,7 @@
 #include <climits>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -498,47 +499,184 @@ TEST_F(FilePreferenceStoreTest, NumbersSetAsideFilesPastExistingOnes) {
     EXPECT_EQ(ReadBytes(Folder() / "prefs.json.corrupt-3"), "new");
 }
 
-struct OddFileCase {
-    const char* Name;
-    std::function<void(const fs::path&)> Make;
-};
-void PrintTo(const OddFileCase& odd, std::ostream* out) {
-    *out << odd.Name;
-}
-
-class OddFileTest : public ::testing::TestWithParam<OddFileCase> {
-protected:
-    prefs_support::TempFolder Temp;
-};
-
-// Nothing that can sit under the file's name stops the game from starting or saving.
-TEST_P(OddFileTest, IsSetAsideWithoutHangingOrReadingItWhole) {
-    const fs::path main = Temp.Path() / "prefs.json";
-    GetParam().Make(main);
+TEST_F(FilePreferenceStoreTest, FileOverTheSizeCapIsSetAsideWithoutBeingReadWhole) {
+    WriteBytes(MainFile(), "{}");
+    fs::resize_file(MainFile(), FilePreferenceStore::MAX_FILE_BYTES + 1);
     LogCapture log;
-    FilePreferenceStore prefs(Temp.Path());
+    FilePreferenceStore prefs(Folder());
     EXPECT_EQ(prefs.LoadedFrom(), Source::Defaults);
     EXPECT_TRUE(log.Contains("prefs.json.corrupt-1")) << ::testing::PrintToString(log.Texts());
     prefs.SetInt("COIN", 5);
     EXPECT_TRUE(prefs.Flush());
-    EXPECT_EQ(Reloaded(Temp.Path())["COIN"], 5);
+    EXPECT_EQ(Reloaded(Folder())["COIN"], 5);
+}
+
+// What a look at a folder finds: each name with the kind of thing it is and what it holds or
+// points to, so a test can tell that nothing in it was moved, replaced or written through.
+std::map<std::string, std::string> Inventory(const fs::path& folder) {
+    std::map<std::string, std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_symlink())
+            found[name] = "link to " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_regular_file())
+            found[name] = "file " + ReadBytes(entry.path());
+        else if (entry.is_directory())
+            found[name] = "folder";
+        else
+            found[name] = "other";
+    }
+    return found;
+}
+
+struct NotOursCase {
+    const char* Name;
+    // Makes the thing under the data folder's "prefs.json"; `outside` is a folder beside the data.
+    std::function<void(const fs::path& main, const fs::path& outside)> Make;
+};
+void PrintTo(const NotOursCase& odd, std::ostream* out) {
+    *out << odd.Name;
+}
+
+class NotOursTest : public ::testing::TestWithParam<NotOursCase> {
+protected:
+    prefs_support::TempFolder Temp;
+};
+
+// Something under the file's name that is no save of ours is neither moved, nor replaced, nor
+// written through, however the game runs; the game starts afresh without saving and says so.
+TEST_P(NotOursTest, IsLeftAsItIsAndNothingIsWritten) {
+    const fs::path data = Temp.Path() / "data";
+    const fs::path outside = Temp.Path() / "outside";
+    fs::create_directories(data);
+    fs::create_directories(outside);
+    WriteBytes(outside / "holiday.jpg", "JFIF");
+    GetParam().Make(data / "prefs.json", outside);
+    const auto dataBefore = Inventory(data);
+    const auto outsideBefore = Inventory(outside);
+
+    for (int run = 0; run < 2; ++run) {
+        LogCapture log;
+        FilePreferenceStore prefs(data);
+        std::vector<std::string> notices;
+        prefs.SetNoticeHandler([&](const std::string& text) { notices.push_back(text); });
+        EXPECT_EQ(prefs.LoadedFrom(), Source::Defaults);
+        EXPECT_FALSE(prefs.CanSave());
+        ASSERT_EQ(notices.size(), 1u) << ::testing::PrintToString(notices);
+        EXPECT_NE(notices[0].find("left as it is"), std::string::npos) << notices[0];
+        prefs.SetInt("COIN", 5);
+        EXPECT_FALSE(prefs.Flush());
+        EXPECT_EQ(prefs.GetInt("COIN", 0), 5) << "the game plays on from memory";
+    }
+    EXPECT_EQ(Inventory(data), dataBefore);
+    EXPECT_EQ(Inventory(outside), outsideBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    FilePreferenceStore, OddFileTest,
-    ::testing::Values(OddFileCase{"Oversized",
-                                  [](const fs::path& path) {
-                                      WriteBytes(path, "{}");
-                                      fs::resize_file(path, FilePreferenceStore::MAX_FILE_BYTES + 1);
-                                  }},
-                      OddFileCase{"NamedPipe",
-                                  [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
-                      OddFileCase{"Folder",
-                                  [](const fs::path& path) {
-                                      fs::create_directory(path);
-                                      WriteBytes(path / "inside", "x");
-                                  }}),
+    FilePreferenceStore, NotOursTest,
+    ::testing::Values(
+        NotOursCase{"NamedPipe", [](const fs::path& main,
+                                    const fs::path&) { ASSERT_EQ(::mkfifo(main.c_str(), 0644), 0); }},
+        NotOursCase{"Folder",
+                    [](const fs::path& main, const fs::path&) {
+                        fs::create_directory(main);
+                        WriteBytes(main / "inside", "x");
+                    }},
+        NotOursCase{"LinkToAFolderOfPhotos",
+                    [](const fs::path& main, const fs::path&) { fs::create_symlink("../outside", main); }},
+        NotOursCase{"LinkToAFileThatIsNotASave",
+                    [](const fs::path& main, const fs::path& outside) {
+                        WriteBytes(outside / "notes.txt", "my notes");
+                        fs::create_symlink(outside / "notes.txt", main);
+                    }},
+        NotOursCase{"LinkToADevice",
+                    [](const fs::path& main, const fs::path&) { fs::create_symlink("/dev/null", main); }},
+        NotOursCase{"LinkToItself",
+                    [](const fs::path& main, const fs::path&) { fs::create_symlink("prefs.json", main); }}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.Name); });
+
+TEST_F(FilePreferenceStoreTest, SomethingNotOursUnderTheNameStillLetsTheBackupBeUsed) {
+    fs::create_directory(MainFile());
+    WriteBytes(BackupFile(), R"({"COIN": 70})");
+    LogCapture log;
+    FilePreferenceStore prefs(Folder());
+    EXPECT_EQ(prefs.LoadedFrom(), Source::Backup);
+    EXPECT_EQ(prefs.GetInt("COIN", 0), 70);
+    EXPECT_FALSE(prefs.Flush());
+    EXPECT_TRUE(fs::is_directory(MainFile()));
+}
+
+// Whatever sits under a temp file's name when a save starts, the save makes its own file afresh:
+// a link there is removed, never written through.
+TEST_F(FilePreferenceStoreTest, ALinkUnderATempNameIsNeverWrittenThrough) {
+    const fs::path notes = Folder() / "elsewhere" / "notes.txt";
+    fs::create_directories(notes.parent_path());
+    WriteBytes(notes, "my notes");
+    {
+        FilePreferenceStore prefs(Folder());
+        prefs.SetInt("COIN", 1);
+        ASSERT_TRUE(prefs.Flush());
+    }
+    fs::create_symlink(notes, Folder() / "prefs.json.tmp");
+    fs::create_symlink(notes, Folder() / "prefs.json.bak.tmp");
+    FilePreferenceStore prefs(Folder());
+    prefs.SetInt("COIN", 2);
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_EQ(ReadBytes(notes), "my notes");
+    EXPECT_EQ(Reloaded(Folder())["COIN"], 2);
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(BackupFile()))["COIN"], 1);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Folder() / "prefs.json.tmp")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Folder() / "prefs.json.bak.tmp")));
+}
+
+// A damaged file is said once, with where it was kept; only the newest few set-aside files stay.
+TEST_F(FilePreferenceStoreTest, ADamagedFileIsToldOnceWithWhereItWasKept) {
+    struct Case {
+        const char* Name;
+        bool HasBackup;
+        const char* Says;
+    };
+    for (const Case& c : {Case{"with a backup", true, "restored from its backup"},
+                          Case{"without one", false, "started afresh"}}) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        WriteBytes(MainFile(), "{\"COIN\": 4");
+        if (c.HasBackup) WriteBytes(BackupFile(), R"({"COIN": 3})");
+        LogCapture log;
+        std::vector<std::string> notices;
+        {
+            FilePreferenceStore prefs(Folder());
+            prefs.SetNoticeHandler([&](const std::string& text) { notices.push_back(text); });
+            prefs.SetInt("MUSIC", 1);
+            ASSERT_TRUE(prefs.Flush());
+        }
+        ASSERT_EQ(notices.size(), 1u) << ::testing::PrintToString(notices);
+        EXPECT_NE(notices[0].find(c.Says), std::string::npos) << notices[0];
+        EXPECT_NE(notices[0].find((Folder() / "prefs.json.corrupt-1").string()), std::string::npos)
+            << notices[0];
+        FilePreferenceStore again(Folder());
+        std::vector<std::string> later;
+        again.SetNoticeHandler([&](const std::string& text) { later.push_back(text); });
+        EXPECT_TRUE(later.empty()) << "said once: the next start finds a good file";
+    }
+}
+
+TEST_F(FilePreferenceStoreTest, OnlyTheNewestDamagedFilesAreKept) {
+    for (int n = 1; n <= 5; ++n) WriteBytes(Folder() / ("prefs.json.corrupt-" + std::to_string(n)), "old");
+    WriteBytes(Folder() / "prefs.json.corrupt-x", "not one of ours");
+    WriteBytes(MainFile(), "new");
+    LogCapture log;
+    FilePreferenceStore prefs(Folder());
+    std::vector<std::string> kept;
+    for (const auto& [name, what] : Inventory(Folder()))
+        if (name.rfind("prefs.json.corrupt-", 0) == 0) kept.push_back(name);
+    const std::vector<std::string> expected = {"prefs.json.corrupt-4", "prefs.json.corrupt-5",
+                                               "prefs.json.corrupt-6", "prefs.json.corrupt-x"};
+    ASSERT_EQ(FilePreferenceStore::KEPT_DAMAGED_FILES, 3u);
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(ReadBytes(Folder() / "prefs.json.corrupt-6"), "new");
+}
 
 // Failed writes: Flush says so, logs it, and whatever file was there stays whole.
 
@@ -629,6 +767,7 @@ TEST_F(FilePreferenceStoreTest, FailingSaveGivesOneNoticeAndOneLineWhileItRepeat
     EXPECT_EQ(log.Lines().size(), 1u) << ::testing::PrintToString(log.Texts());
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0], "Your progress cannot be saved: Is a directory.");
+    EXPECT_TRUE(log.Contains("removing the old")) << log.Texts()[0];
 }
 
 TEST_F(FilePreferenceStoreTest, TriesAgainOnTheNextFlushAfterAFailure) {

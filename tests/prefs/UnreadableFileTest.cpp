@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/FilePreferenceStore.h"
@@ -141,6 +144,28 @@ TEST(UnreadableFileTest, ReadThatSucceedsOnALaterTryLoadsNormally) {
     prefs.SetInt("COIN", 151);
     EXPECT_TRUE(prefs.Flush());
     EXPECT_EQ(nlohmann::json::parse(*disk->Contents(MAIN))["COIN"], 151);
+}
+
+// A damaged file that cannot be moved aside might still be rescued by hand: it is not written over.
+TEST(DamagedFileThatCannotMoveTest, IsLeftWhereItIsAndNothingIsSaved) {
+    auto disk = std::make_shared<FakeFileSystem>();
+    disk->PutFile(MAIN, "{\"COIN\": 1");
+    disk->PutFile(BACKUP, BACKUP_TEXT);
+    disk->FailRenamesFrom(MAIN, EACCES);
+    LogCapture log;
+    FilePreferenceStore prefs(FOLDER, FilePreferenceStore::DEFAULT_FILE_NAME, disk);
+    std::vector<std::string> notices;
+    prefs.SetNoticeHandler([&](const std::string& text) { notices.push_back(text); });
+    EXPECT_EQ(prefs.LoadedFrom(), Source::Backup);
+    EXPECT_FALSE(prefs.CanSave());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("could not be moved aside and is left at /data/prefs.json"), std::string::npos)
+        << notices[0];
+    const int changes = disk->Changes();
+    prefs.SetInt("COIN", 7);
+    EXPECT_FALSE(prefs.Flush());
+    EXPECT_EQ(disk->Changes(), changes);
+    EXPECT_EQ(disk->Contents(MAIN), "{\"COIN\": 1");
 }
 
 }  // namespace

@@ -123,12 +123,14 @@ TEST_F(DailyRewardTest, PlainClaimPaysTheAmountAndClosesThePanelTwoSecondsAfterT
     expected.push_back(137);
     EXPECT_EQ(coins.Totals, expected);
     EXPECT_TRUE(Panel->ActiveSelf());
-    EXPECT_FALSE(Store.HasKey("DAILY_REWARD"));
+    // The claim's own save restarted the timer at the press, so a quit now offers nothing again.
+    EXPECT_TRUE(Store.HasKey("DAILY_REWARD"));
+    EXPECT_EQ(UserData::RewardOwed(), 0) << "the tokens paid what the claim owed";
 
     Seconds(0.15);
     EXPECT_FALSE(Panel->ActiveSelf());
     EXPECT_FALSE(GameData::DailyReward);
-    EXPECT_TRUE(Store.HasKey("DAILY_REWARD"));  // the timer restarts from now
+    EXPECT_TRUE(Store.HasKey("DAILY_REWARD"));  // and restarts again from now
     // Closed, the panel is ready for the next reward.
     EXPECT_FALSE(Plain->Claimed());
     EXPECT_TRUE(Plain->Button()->IsEnabled());

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
+#include <string>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -449,6 +452,33 @@ TEST_F(GlRendering, PngScreenshotHoldsTheFrame) {
         EXPECT_EQ(p[3], 255);
     }
     SDL_FreeSurface(rgba);
+}
+
+// A link under the picture's name is never written through: the save is refused and says why.
+TEST_F(GlRendering, AScreenshotIsNeverWrittenThroughALinkUnderItsName) {
+    SKIP_WITHOUT_GL();
+    Frame frame = Draw();
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "render_test_link";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "notes.txt") << "my notes";
+    std::filesystem::create_symlink(folder / "notes.txt", folder / "shot.png");
+    std::string error;
+    EXPECT_FALSE(Renderer().SavePng((folder / "shot.png").string(), frame.Width, frame.Height, &error));
+    EXPECT_NE(error.find("link"), std::string::npos) << error;
+    std::ifstream notes(folder / "notes.txt");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(notes)), std::istreambuf_iterator<char>()),
+              "my notes");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "shot.png"));
+    // Without the link the picture is written as before.
+    std::filesystem::remove(folder / "shot.png");
+    ASSERT_TRUE(Renderer().SavePng((folder / "shot.png").string(), frame.Width, frame.Height, &error))
+        << error;
+    SDL_Surface* loaded = IMG_Load((folder / "shot.png").c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    EXPECT_EQ(loaded->w, frame.Width);
+    SDL_FreeSurface(loaded);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(GlRendering, SavingToAMissingFolderFailsWithTheReason) {

@@ -9,6 +9,9 @@ trap 'rm -rf "$WORK"' EXIT
 echo '{"shareUrl": "ftp://example.org"}' >"$WORK/bad-settings.json"
 echo '{"privacyUrl": "https://example.org/privacy", "shareUrl": "https://example.org"}' >"$WORK/settings.json"
 touch "$WORK/file"
+echo '{"interstitialFirstLevel": 1, "interstitialGapSeconds": 12.5, "rateLaterClears": 0}' >"$WORK/restraint.json"
+printf 'expect settings.interstitialFirstLevel == 1\nexpect settings.interstitialGapSeconds == 12.5\n' >"$WORK/restraint.script"
+printf 'expect settings.rateLaterClears == 0\nexpect settings.ratePromptsPerRun == 1\n' >>"$WORK/restraint.script"
 failures=0
 
 # expect STATUS MESSAGE-PART ARGS...
@@ -31,6 +34,17 @@ expect 2 "--share-url must be a plain https address" --share-url "https://a b" -
 expect 2 "shareUrl in $WORK/bad-settings.json must be a plain https address" \
   --settings "$WORK/bad-settings.json" --headless --autoplay 1
 expect 2 "is a folder" --settings "$WORK" --headless --autoplay 1
+# The restraint figures of a settings file are used, and a bad one stops the game before it plays.
+expect 0 "" --settings "$WORK/restraint.json" --headless --script "$WORK/restraint.script"
+for bad in '"soon"' -5 1e308 1.5 null; do
+  echo "{\"rateFirstLevel\": 2, \"interstitialFirstLevel\": $bad}" >"$WORK/bad-figure.json"
+  expect 2 "interstitialFirstLevel in $WORK/bad-figure.json must be a whole number from 0 to 1000000" \
+    --settings "$WORK/bad-figure.json" --headless --autoplay 1
+done
+echo '{"interstitialGapSeconds": -0.5}' >"$WORK/bad-seconds.json"
+expect 2 "interstitialGapSeconds in $WORK/bad-seconds.json must be a number of seconds" \
+  --settings "$WORK/bad-seconds.json" --headless --autoplay 1
+expect 0 "interstitialAfterVideoSeconds" --help
 expect 0 "level 1: moves" --settings "$WORK/settings.json" --share-url https://example.org/s --headless --autoplay 1
 expect 2 "--script wants a file of commands, and $WORK is a folder" --headless --script "$WORK"
 expect 2 "cannot open script $WORK/none" --headless --script "$WORK/none"

@@ -3,8 +3,11 @@
 #include "game/services/DesktopNativeManager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -94,6 +97,63 @@ TEST_F(DesktopNativeManagerTest, AnalyticsThatCannotBeWrittenIsLoggedAndPlayGoes
     EXPECT_TRUE(lost.AnalyticsPath().empty());
 }
 
+// A pipe under a file's name would freeze the first clear, a link would send the writes elsewhere:
+// neither is waited on, followed or replaced, and play goes on.
+TEST_F(DesktopNativeManagerTest, PipesAndLinksInThePlugInsFilesAreNeitherWaitedOnNorFollowed) {
+    namespace fs = std::filesystem;
+    const fs::path notes = DataFolder() / "elsewhere" / "notes.txt";
+    fs::create_directories(notes.parent_path());
+    { std::ofstream(notes) << "my notes\n"; }
+    struct Case {
+        const char* Name;
+        std::function<void()> Make;
+        const char* Untouched;
+    };
+    const fs::path state = DataFolder() / DesktopNativeManager::STATE_FILE;
+    const fs::path analytics = DataFolder() / "analytics.jsonl";
+    for (const Case& c : {
+             Case{"pipes",
+                  [&] {
+                      ASSERT_EQ(::mkfifo(state.c_str(), 0644), 0);
+                      ASSERT_EQ(::mkfifo(analytics.c_str(), 0644), 0);
+                  },
+                  nullptr},
+             Case{"links",
+                  [&] {
+                      fs::create_symlink(notes, state);
+                      fs::create_symlink(notes, analytics);
+                  },
+                  nullptr},
+             Case{"a link under the temp name",
+                  [&] {
+                      fs::path temp = state;
+                      temp += ".tmp";
+                      fs::create_symlink(notes, temp);
+                  },
+                  "state written"},
+         }) {
+        SCOPED_TRACE(c.Name);
+        for (const fs::path& path : {state, analytics, fs::path(state.string() + ".tmp")}) fs::remove(path);
+        c.Make();
+        // A new run of the plug-in, which reads its memory afresh.
+        auto fresh = DesktopNativeManager::Install(Bridge::Of(GetWorld()).Registry(), Platform());
+        eng::LogCapture log;
+        EXPECT_TRUE(Bridge::Of(GetWorld()).New(nm::CLASS_NAME).Call(nm::REPORT_EVENT, "CLEAR_LEVEL_6"));
+        EXPECT_EQ(fresh->ClearedLevel(), 7);
+        std::ifstream in(notes);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "my notes\n");
+        if (c.Untouched) {
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(state)));
+            EXPECT_EQ(nlohmann::json::parse(std::ifstream(state))["clearedLevel"], 7);
+        } else {
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(state)));
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(analytics)));
+            EXPECT_TRUE(log.Contains("not written")) << ::testing::PrintToString(log.Texts());
+        }
+    }
+}
+
 TEST_F(DesktopNativeManagerTest, VideoWatchedToTheEndOrClosedEarlyReportsTrueOrFalse) {
     struct Case {
         const char* Name;
@@ -160,7 +220,8 @@ TEST_F(DesktopNativeManagerTest, InterstitialAndRatePromptAreClosedByThePlayer) 
     Platform().SetPackageName("com.telvor.Shuntling");
     plugin.Call(nm::SHOW_RATE_POPUP);
     EXPECT_TRUE(manager->AnswerRate(DesktopNativeManager::RateAnswer::Rate));
-    EXPECT_EQ(Platform().OpenedUrls(), std::vector<std::string>{"market://details?id=com.telvor.Shuntling"});
+    EXPECT_EQ(Platform().OpenedUrls(),
+              std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.telvor.Shuntling"});
     EXPECT_TRUE(reports.empty()) << "only videos report to the game";
 }
 

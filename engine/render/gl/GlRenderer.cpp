@@ -13,6 +13,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Camera.h"
+#include "engine/core/DataFile.h"
 #include "engine/core/Gui.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -722,10 +723,38 @@ bool GlRenderer::SavePng(const std::string& path, int width, int height, std::st
         if (error) *error = SDL_GetError();
         return false;
     }
-    int result = IMG_SavePNG(surface, path.c_str());
+    // Encoded in memory, then written as a fresh file renamed over the old one: a link put under
+    // the name (the share picture lives in the data folder) is replaced, never written through.
+    std::string png;
+    SDL_RWops* out = SDL_AllocRW();
+    if (!out) {
+        SDL_FreeSurface(surface);
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    out->type = SDL_RWOPS_UNKNOWN;
+    out->hidden.unknown.data1 = &png;
+    out->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    out->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    out->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(rw->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    out->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    int result = IMG_SavePNG_RW(surface, out, 1);
     SDL_FreeSurface(surface);
     if (result != 0) {
         if (error) *error = std::string("could not write ") + path + ": " + IMG_GetError();
+        return false;
+    }
+    std::string why;
+    if (!ReplaceDataFile(path, png, why)) {
+        if (error) *error = std::string("could not write ") + path + ": " + why;
         return false;
     }
     return true;

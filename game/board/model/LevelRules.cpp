@@ -1,5 +1,7 @@
 #include "game/board/model/LevelRules.h"
 
+#include "game/board/model/Solver.h"
+
 namespace game {
 
 std::optional<std::string> LevelSizeFault(size_t bytes) {
@@ -49,6 +51,16 @@ LevelReadResult ReadCheckedLevel(std::string_view text) {
     }
     result.Level = std::move(parsed.Level);
     return result;
+}
+
+std::optional<std::string> LevelSolvableFault(const LevelDataObject& level, Solver& solver) {
+    for (bool right : {false, true}) {
+        BoardBuildResult board = Board::FromLevel(level, right);
+        if (!board.Ok()) continue;  // the shape rules speak for it
+        if (solver.Solve(*board.Built).Status == SolveStatus::NoSolution)
+            return std::string(right ? "right" : "left") + " board: the pet can never reach its exit";
+    }
+    return std::nullopt;
 }
 
 }  // namespace game

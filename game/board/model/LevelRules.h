@@ -48,4 +48,10 @@ struct LevelReadResult {
 // A level file's text as the game takes it: within the size cap, parsed, and of a sound shape.
 LevelReadResult ReadCheckedLevel(std::string_view text);
 
+class Solver;
+// The fault of a level of sound shape that cannot be cleared: a board whose pet can never reach its
+// exit, as the optimal solver finds. Nothing when both boards are solved, or when a board is too
+// wide for the solver's state cap to settle it (such a board is not known to be stuck).
+std::optional<std::string> LevelSolvableFault(const LevelDataObject& level, Solver& solver);
+
 }  // namespace game
