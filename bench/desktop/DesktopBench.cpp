@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -85,7 +86,8 @@ Run RunGame(int frames, ShaderCache cache = ShaderCache::Cold, std::vector<std::
                                      std::to_string(frames), "--data",     DataFolder()};
     args.insert(args.end(), extra.begin(), extra.end());
     Run run = RunProgram(args, cache);
-    std::system(("rm -rf " + DataFolder()).c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(DataFolder(), ignored);
     return run;
 }
 
@@ -145,7 +147,8 @@ void BM_PlayingSessionPeakMemory(benchmark::State& state) {
                                          "--no-vsync",     "--autoplay", "10",      "--data",
                                          DataFolder()};
         Run session = RunProgram(args);
-        std::system(("rm -rf " + DataFolder()).c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(DataFolder(), ignored);
         if (!floor.Ok || !session.Ok) {
             state.SkipWithError(floor.Ok ? "the session did not clear its levels" : "no GL window here");
             return;
