@@ -21,6 +21,8 @@ TEST(Progress, WritesAPlainLineAtEachTenthElsewhere) {
         const std::string text = progress.Board(200, board % 2 == 1, 30, board * 0.25);
         if (!text.empty()) lines.push_back(text);
     }
+    // Boards made again past the total say nothing more.
+    for (int again = 0; again < 100; ++again) EXPECT_EQ(progress.Board(250, false, 30, 200.0), "");
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines.front(), "64/640 boards after 16.0 s\n");
     EXPECT_EQ(lines[4], "320/640 boards after 80.0 s\n");

@@ -44,6 +44,10 @@ constexpr int INVALID_SCORE = 1 << 20;
 constexpr int MAX_REGENERATION_ROUNDS = 50;
 // The boss search's streams are numbered past any attempt a generation run makes.
 constexpr std::uint64_t BOSS_STREAM_BASE = 1000;
+// A boss stream from a given board has this share of the budget (one in five).
+constexpr int GIVEN_BUDGET_SHARE = 5;
+// A stalled boss climb goes on from its own longest board this often, else from a random one.
+constexpr int RESUME_PERCENT = 50;
 // A boss search may start from a board whose component is wider than a generation run would take.
 constexpr size_t BOSS_SEARCH_MAX_STATES = size_t{1} << 18;
 
@@ -771,7 +775,13 @@ void MakeBosses(const GeneratorOptions& options, int first, int last, std::vecto
                 search.Seed = options.Seed;
                 search.Level = level;
                 search.Right = side == 1;
-                // Its own board to improve on first, then the bosses before it, longest first.
+                // A left board aims at the top of the bar unless its right board has it already, a right
+                // board whenever its left one missed it: the other board of the level then only needs
+                // the floor, which a walk from the first finds at once.
+                search.Goal = other >= BOSS_TOP_MOVES ? BOSS_MIN_MOVES : BOSS_TOP_MOVES;
+                search.Floor = search.Goal;
+                // Its own board to improve on first, then the bosses before it that reach the goal,
+                // longest first: a climb from a shorter one meets only near-copies of it on the way up.
                 if (inRange && improveOn[index]) search.Starts.push_back(*improveOn[index]);
                 std::vector<const BoardResult*> before;
                 for (const BoardResult& known : accepted) before.push_back(&known);
@@ -779,15 +789,10 @@ void MakeBosses(const GeneratorOptions& options, int first, int last, std::vecto
                     before.begin(), before.end(),
                     [](const BoardResult* a, const BoardResult* b) { return a->Moves > b->Moves; });
                 for (const BoardResult* known : before) {
-                    search.Starts.push_back(known->Board);
+                    if (known->Moves >= search.Goal) search.Starts.push_back(known->Board);
                     search.Distinct.push_back(known->Board);
                     search.Avoid.insert(known->Id);
                 }
-                // The top of the bar is far cheaper to walk to from a long board than to climb to from a
-                // random one: the very first board only needs the floor, and its right board the top.
-                const bool top = other < BOSS_TOP_MOVES && (side == 1 || !search.Starts.empty());
-                search.Goal = top ? BOSS_TOP_MOVES : BOSS_MIN_MOVES;
-                search.Floor = search.Goal;
                 search.Streams = options.BossStreams;
                 search.Threads = options.Threads;
                 search.BudgetScale = options.BudgetScale;
@@ -800,7 +805,8 @@ void MakeBosses(const GeneratorOptions& options, int first, int last, std::vecto
                 // Nothing at all found (only with a tiny budget): the board stays to the ordinary search.
                 if (!made) continue;
                 board = std::move(*made);
-                if (options.OnBoss) options.OnBoss(level, side == 1, board.Board, board.Moves, seconds);
+                if (options.OnBoss)
+                    options.OnBoss({level, side == 1, board.Board, board.Moves, found.Stream, seconds});
             }
             if (side == 0) leftMoves = board.Moves;
             accepted.push_back(board);
@@ -1110,13 +1116,12 @@ BossSearchResult SearchBossBoard(const BossSearchOptions& options) {
                 }
                 return evaluate.Place(layout, std::move(e));
             };
-            // Even streams climb from the given boards in turn, odd ones from random boards.
+            // The first even streams start from the given boards, one each; the others from random boards.
             Evaluation current;
-            const bool given = !options.Starts.empty() && stream % 2 == 0;
+            const bool given = stream % 2 == 0 && stream / 2 < options.Starts.size();
             if (given) {
                 solver.SetMaxStates(BOSS_SEARCH_MAX_STATES);
-                current = Evaluate(solver, component, options.Starts[(stream / 2) % options.Starts.size()],
-                                   plan.Target);
+                current = Evaluate(solver, component, options.Starts[stream / 2], plan.Target);
                 solver.SetMaxStates(static_cast<size_t>(plan.MaxStates));
             }
             if (current.Score >= INVALID_SCORE) current = fresh();
@@ -1129,8 +1134,12 @@ BossSearchResult SearchBossBoard(const BossSearchOptions& options) {
             const int floor = fromGiven ? std::min(options.Floor, first.Moves) : options.Floor;
             consider(current);
             const auto reached = [&] { return options.Goal > 0 && best.Moves >= options.Goal; };
+            Evaluation peak = current;
+            // A walk from a long board meets a board unlike the others early or not at all: it gets a
+            // share of the budget, a climb from a random board all of it.
+            const int steps = fromGiven ? std::max(1, budget / GIVEN_BUDGET_SHARE) : budget;
             int stall = 0;
-            for (int step = 0; step < budget && !reached() && stream < won; ++step) {
+            for (int step = 0; step < steps && !reached() && stream < won; ++step) {
                 const Layout layout = Mutate(rng, plan, current.Chosen);
                 Evaluation candidate = evaluate(layout);
                 // Every board met counts, not only those the climb goes on from: near a long board the
@@ -1144,8 +1153,11 @@ BossSearchResult SearchBossBoard(const BossSearchOptions& options) {
                 const bool walking = floor > 0 && current.Moves >= floor;
                 if (walking ? candidate.Moves >= floor : candidate.Score <= current.Score || back)
                     current = evaluate.Place(layout, std::move(candidate));
+                if (current.Score < peak.Score) peak = current;
                 if (stall > RESTART_AFTER && !walking) {
-                    current = fromGiven ? first : fresh();
+                    // Half the climbs go on from the longest board this stream has stood on: one near
+                    // the goal is a far better start than a random board.
+                    current = fromGiven ? first : (rng.Chance(RESUME_PERCENT) ? peak : fresh());
                     stall = 0;
                 }
             }

@@ -30,6 +30,17 @@ using Layout = std::vector<PiecePlace>;
 // The seed of the committed Data/ set.
 inline constexpr std::uint64_t COMMITTED_SEED = 1;
 
+// A boss board as generation made it: its search's winning stream (-1 when it came from the table or
+// was kept) and the search's seconds.
+struct MadeBoss {
+    int Level = 0;
+    bool Right = false;
+    Layout Board;
+    int Moves = 0;
+    int Stream = -1;
+    double Seconds = 0;
+};
+
 struct GeneratorOptions {
     std::uint64_t Seed = 1;
     int FirstLevel = 1;
@@ -50,9 +61,9 @@ struct GeneratorOptions {
     // where it has them, rather than searching them again.
     bool UseBossTable = true;
     // Streams of the boss search per board at most; a board stops searching once one reaches its bar.
-    int BossStreams = 48;
+    int BossStreams = 128;
     // Called once per boss board the search made (not kept, not from the table), in level order.
-    std::function<void(int level, bool right, const Layout& board, int moves, double seconds)> OnBoss;
+    std::function<void(const MadeBoss& boss)> OnBoss;
     // Called once per finished board from the worker threads, in no fixed order.
     std::function<void(int level, bool right, int moves)> OnBoard;
 };
@@ -72,12 +83,6 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options);
 
 // The boss boards of every boss level as generation makes them for the seed (FirstLevel, LastLevel and
 // Keep aside), in level order, left before right.
-struct MadeBoss {
-    int Level = 0;
-    bool Right = false;
-    Layout Board;
-    int Moves = 0;
-};
 std::vector<MadeBoss> GenerateBosses(const GeneratorOptions& options);
 
 // The board a search takes from `layout` for `target` moves, with its moves: the first position,
@@ -94,11 +99,11 @@ struct PickedBoard {
 std::optional<PickedBoard> PickBoard(const Layout& layout, int target, const Layout* exploredFrom = nullptr);
 
 // The long search that makes a boss board: independent climbs toward the longest component, each from a
-// random stream of its own, an even stream from one of the given boards (in turn), an odd one from a
-// random board. A board counts only when its puzzle is none of those to avoid and it is a near-copy of
-// none of the distinct boards. A stream stops once it has a board of Goal moves; the lowest stream that
-// gets one wins, or else the longest board found, ties going to the lower stream, so the result does not
-// depend on the threads.
+// random stream of its own; the first even streams start from the given boards, one each (for a fifth of
+// the budget), the others from random boards. A board counts only when its puzzle is none of those to avoid
+// and it is a near-copy of none of the distinct boards. A stream stops once it has a board of Goal moves; the
+// lowest stream that gets one wins, or else the longest board found, ties going to the lower stream, so the
+// result does not depend on the threads.
 struct BossSearchOptions {
     std::uint64_t Seed = COMMITTED_SEED;
     int Level = 0;

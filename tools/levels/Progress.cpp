@@ -1,5 +1,6 @@
 #include "tools/levels/Progress.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace levels {
@@ -12,7 +13,9 @@ std::string Progress::Board(int level, bool right, int moves, double seconds) {
                       right ? "right" : "left", moves);
         return text;
     }
-    const int tenths = _total > 0 ? _done * 10 / _total : 10;
+    // Boards made again (a repeat or a near-copy of one before them) come past the total: the last
+    // tenth is said once.
+    const int tenths = _total > 0 ? std::min(10, _done * 10 / _total) : 10;
     if (tenths <= _tenthsSaid) return "";
     _tenthsSaid = tenths;
     std::snprintf(text, sizeof(text), "%d/%d boards after %.1f s\n", _done, _total, seconds);

@@ -228,9 +228,9 @@ int SearchBosses(const std::vector<std::string>& args) {
         }
     }
     if (!seedGiven || out.empty()) return Usage();
-    options.OnBoss = [](int level, bool right, const levels::Layout&, int moves, double seconds) {
-        std::fprintf(stderr, "level %d %s: %d moves searched in %.0f s\n", level, right ? "right" : "left",
-                     moves, seconds);
+    options.OnBoss = [](const levels::MadeBoss& boss) {
+        std::fprintf(stderr, "level %d %s: %d moves, stream %d, searched in %.1f s\n", boss.Level,
+                     boss.Right ? "right" : "left", boss.Moves, boss.Stream, boss.Seconds);
     };
     const auto start = std::chrono::steady_clock::now();
     const std::vector<levels::MadeBoss> made = levels::GenerateBosses(options);
