@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <set>
 
 namespace {
@@ -175,6 +176,19 @@ TEST(Generator, TeachesTheMirrorWithARightBoardThatCopiesTheLeftOne) {
     EXPECT_EQ(levels::CanonicalKey(levels::LayoutOfBoard(data, true)),
               levels::CanonicalKey(levels::LayoutOfBoard(data, false)));
     EXPECT_EQ(generated.front().LeftMoves, generated.front().RightMoves);
+}
+
+TEST(Generator, TellsItsProgressOfEveryBoardTheMirrorLessonsCopyIncluded) {
+    levels::GeneratorOptions options = Options(1, 4, 2);
+    std::mutex guard;
+    std::set<std::pair<int, bool>> told;
+    options.OnBoard = [&](int level, bool right, int) {
+        std::lock_guard lock(guard);
+        told.emplace(level, right);
+    };
+    levels::GenerateLevels(options);
+    EXPECT_EQ(told.size(), 8u);
+    EXPECT_EQ(told.count({levels::TEACH_MIRROR_LEVEL, true}), 1u);
 }
 
 TEST(Generator, OrdersEntriesPetsFirstThenBoardsByTurns) {

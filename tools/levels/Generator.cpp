@@ -990,6 +990,8 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
             const LevelPlan& plan = plans[i / 2];
             if (i % 2 == 1 && plan.MirrorTeach) {
                 boards[i] = boards[i - 1];
+                // Copied, not made, but a board of the run all the same: the progress counts it once.
+                if (round == 0 && options.OnBoard) options.OnBoard(plan.Level, true, boards[i].Moves);
                 continue;
             }
             bool clash = !seen.insert(boards[i].Id).second;
