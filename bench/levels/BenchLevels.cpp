@@ -138,9 +138,9 @@ void BM_GenerateFewLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateFewLevels)->Unit(benchmark::kSecond)->Iterations(1);
 
-// A slice of the loop at its full budget: levels 193..196, eight boards of 21..25 moves among 9..13
-// pieces, the kind of board most of the set's time goes to. The whole set is measured by hand:
-// `taskset -c 0,1 /usr/bin/time -v shuntling-levels generate --seed 1 --out DIR`.
+// A slice of the loop at its full budget: levels 193..196, seven boards of 21..25 moves and level 196's
+// left board, a spike of 38, among 10..12 pieces: the kind of board most of the set's time goes to. The whole
+// set is measured by hand: `taskset -c 0,1 /usr/bin/time -v shuntling-levels generate --seed 1 --out DIR`.
 void BM_GenerateLoopSlice(benchmark::State& state) {
     Generate(state, 193, 196);
 }

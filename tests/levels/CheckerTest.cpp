@@ -297,6 +297,84 @@ TEST_F(CommittedCopy, NamesABossLevelUnderTheBar) {
     }));
 }
 
+TEST_F(CommittedCopy, NamesANearCopyOnEitherSideAsTheWorldMirrorsIt) {
+    // Level 31's right board becomes level 30's left board as the right board shows it (mirrored), with
+    // one piece taken away: another puzzle, but most of the pieces lie in the same places.
+    std::ifstream source(_dir / "Level_30.json", std::ios::binary);
+    const std::string level30((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+    const game::LevelDataObject from = *game::ParseLevel(level30).Level;
+    std::ifstream other(_dir / "Level_31.json", std::ios::binary);
+    const std::string level31((std::istreambuf_iterator<char>(other)), std::istreambuf_iterator<char>());
+    const game::LevelDataObject kept = *game::ParseLevel(level31).Level;
+    game::LevelDataObject near;
+    for (size_t i = 0; i < kept.EntryCount(); ++i) {
+        if (kept.Side[i] != 0) continue;
+        near.Position.push_back(kept.Position[i]);
+        near.Type.push_back(kept.Type[i]);
+        near.Side.push_back(0);
+    }
+    int leftPieces = 0;
+    size_t lastBlock = 0;  // the last left entry that is not the pet goes
+    for (size_t i = 0; i < from.EntryCount(); ++i) {
+        if (from.Side[i] != 0) continue;
+        ++leftPieces;
+        if (from.Type[i] != 0) lastBlock = i;
+    }
+    for (size_t i = 0; i < from.EntryCount(); ++i) {
+        if (from.Side[i] != 0 || i == lastBlock) continue;
+        glm::vec3 p = from.Position[i];
+        p.x = game::NORMALISE_OFFSET_X - p.x;
+        near.Position.push_back(p);
+        near.Type.push_back(from.Type[i] == 0 ? 1 : from.Type[i]);
+        near.Side.push_back(1);
+    }
+    Write("Level_31.json", game::WriteLevel(near));
+    const levels::CheckResult result = levels::CheckLevelDirectory(_dir.string());
+    const std::string expected =
+        "Level_31.json right board is a near-copy of Level_30.json left board (31R "
+        "and 30L): " +
+        std::to_string(leftPieces - 1) + " of " + std::to_string(leftPieces) +
+        " pieces in the same places; below 70 % is asked";
+    EXPECT_NE(std::find(result.Faults.begin(), result.Faults.end(), expected), result.Faults.end())
+        << (result.Faults.empty() ? "no faults" : result.Faults.front());
+}
+
+TEST(Checker, AsksTheLoopForSpikesOutsideTheBosses) {
+    struct SpikeCase {
+        const char* Name;
+        int Spikes;  // loop boards at the spike length, one per level from 161 on, bosses passed over
+        std::vector<std::string> Faults;
+    };
+    const SpikeCase cases[] = {
+        {"Enough", levels::LOOP_SPIKE_COUNT, {}},
+        {"OneShort",
+         levels::LOOP_SPIKE_COUNT - 1,
+         {"the loop has 14 boards of 36 moves or more outside the boss levels; at least 15 are asked"}},
+        {"None",
+         0,
+         {"the loop has 0 boards of 36 moves or more outside the boss levels; at least 15 are asked"}},
+    };
+    for (const SpikeCase& c : cases) {
+        std::vector<levels::LevelReport> reports;
+        int given = 0;
+        for (int level = levels::LOOP_START_LEVEL - 1; level <= levels::LEVEL_COUNT; ++level) {
+            levels::LevelReport report;
+            report.Level = level;
+            report.Sound = true;
+            // Boss boards are long but are no spikes; a board before the loop is no spike either.
+            const bool boss = levels::IsBossLevel(level);
+            const bool spike = !boss && level >= levels::LOOP_START_LEVEL && given < c.Spikes;
+            given += spike;
+            report.Left.Moves = boss ? 55 : (spike ? levels::LOOP_SPIKE_MOVES : 30);
+            report.Right.Moves = boss ? 50 : (level < levels::LOOP_START_LEVEL ? 40 : 30);
+            reports.push_back(report);
+        }
+        std::vector<std::string> faults;
+        levels::CheckLoopSpikes(reports, faults);
+        EXPECT_EQ(faults, c.Faults) << c.Name;
+    }
+}
+
 TEST(Checker, RefusesAFolderThatIsNotThere) {
     const levels::CheckResult result = levels::CheckLevelDirectory("/nonexistent/levels");
     ASSERT_EQ(result.Faults.size(), 1u);

@@ -3,6 +3,7 @@
 #include "tools/levels/BossBoards.h"
 #include "tools/levels/Checker.h"
 #include "tools/levels/Curve.h"
+#include "tools/levels/NearCopy.h"
 #include "tools/levels/PuzzleIdentity.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <set>
 
 namespace {
@@ -24,6 +26,8 @@ levels::GeneratorOptions Options(int first, int last, int threads) {
     options.LastLevel = last;
     options.Threads = threads;
     options.BudgetScale = SMALL_BUDGET;
+    // The bosses of a seed the table lacks are searched: a few short streams each.
+    options.BossStreams = 2;
     return options;
 }
 
@@ -49,21 +53,67 @@ TEST(Generator, GivesTheSameLoopAndBossLevelsWhateverTheThreadCount) {
 }
 
 TEST(BossSearch, FindsTheSameBoardWhateverTheThreadCount) {
-    levels::BossSearchOptions search;
-    search.Level = 320;
-    search.Starts = {*levels::BossLayout(320, true)};
-    search.Streams = 3;
-    search.BudgetScale = 0.005;
-    search.MinNewPieces = 1;
-    search.Unlike = {*levels::BossLayout(288, false)};
-    search.Threads = 1;
-    const levels::BossSearchResult once = levels::SearchBossBoard(search);
-    search.Threads = 3;
-    const levels::BossSearchResult again = levels::SearchBossBoard(search);
-    EXPECT_GT(once.Moves, 0);
-    EXPECT_EQ(once.Moves, again.Moves);
-    EXPECT_EQ(once.Stream, again.Stream);
-    EXPECT_EQ(once.Board, again.Board);
+    // With a goal the lowest stream to reach it wins and the streams past it stop: the board must still
+    // not depend on which thread ran which stream.
+    for (const int goal : {0, 30}) {
+        levels::BossSearchOptions search;
+        search.Level = 320;
+        search.Starts = {*levels::BossLayout(levels::COMMITTED_SEED, 320, true)};
+        search.Streams = 5;
+        search.BudgetScale = 0.005;
+        search.Goal = goal;
+        search.Distinct = {*levels::BossLayout(levels::COMMITTED_SEED, 288, false)};
+        search.Threads = 1;
+        const levels::BossSearchResult once = levels::SearchBossBoard(search);
+        search.Threads = 3;
+        const levels::BossSearchResult again = levels::SearchBossBoard(search);
+        EXPECT_GT(once.Moves, 0) << "goal " << goal;
+        EXPECT_EQ(once.Moves, again.Moves) << "goal " << goal;
+        EXPECT_EQ(once.Stream, again.Stream) << "goal " << goal;
+        EXPECT_EQ(once.Board, again.Board) << "goal " << goal;
+        const levels::Places found = levels::PlacesOf(once.Board);
+        EXPECT_FALSE(levels::IsNearCopy(found, levels::PlacesOf(search.Distinct.front()))) << "goal " << goal;
+    }
+}
+
+TEST(BossSearch, MakesTheBossesOfASeedTheTableLacksUnlikeEachOther) {
+    levels::GeneratorOptions options = Options(1, levels::LEVEL_COUNT, 0);
+    const std::vector<levels::MadeBoss> made = levels::GenerateBosses(options);
+    ASSERT_EQ(made.size(), 10u);
+    game::Solver solver;
+    game::Component component;
+    std::set<levels::PuzzleId> ids;
+    for (size_t i = 0; i < made.size(); ++i) {
+        const levels::MadeBoss& boss = made[i];
+        const std::string name = std::to_string(boss.Level) + (boss.Right ? "R" : "L");
+        EXPECT_TRUE(levels::IsBossLevel(boss.Level)) << name;
+        EXPECT_EQ(boss.Right, i % 2 == 1) << name;
+        EXPECT_NE(levels::FormatLayout(boss.Board),
+                  levels::FormatLayout(*levels::BossLayout(levels::COMMITTED_SEED, boss.Level, boss.Right)))
+            << name;
+        const game::Board board =
+            *game::Board::FromLevel(levels::ComposeLevel(boss.Board, boss.Board), false).Built;
+        EXPECT_EQ(solver.Solve(board).Moves, boss.Moves) << name;
+        EXPECT_TRUE(ids.insert(*levels::IdentifyPuzzle(solver, board, component)).second) << name;
+        for (size_t j = 0; j < i; ++j) {
+            EXPECT_FALSE(levels::IsNearCopy(levels::PlacesOf(boss.Board), levels::PlacesOf(made[j].Board)))
+                << name << " and " << made[j].Level << (made[j].Right ? "R" : "L");
+        }
+    }
+}
+
+TEST(BossTable, IsACacheOfTheSeedsOwnBosses) {
+    // The committed seed's bosses come from the table as they are, so the set is made in a minute.
+    levels::GeneratorOptions options;
+    options.Seed = levels::COMMITTED_SEED;
+    options.BossStreams = 0;  // no search at all: every board must come from the table
+    const std::vector<levels::MadeBoss> made = levels::GenerateBosses(options);
+    ASSERT_EQ(made.size(), 10u);
+    for (const levels::MadeBoss& boss : made) {
+        EXPECT_EQ(levels::FormatLayout(boss.Board),
+                  levels::FormatLayout(*levels::BossLayout(levels::COMMITTED_SEED, boss.Level, boss.Right)))
+            << boss.Level << (boss.Right ? "R" : "L");
+    }
 }
 
 TEST(Generator, RemakesTheCommittedLevelsByteForByte) {
@@ -128,6 +178,19 @@ TEST(Generator, TeachesTheMirrorWithARightBoardThatCopiesTheLeftOne) {
     EXPECT_EQ(generated.front().LeftMoves, generated.front().RightMoves);
 }
 
+TEST(Generator, TellsItsProgressOfEveryBoardTheMirrorLessonsCopyIncluded) {
+    levels::GeneratorOptions options = Options(1, 4, 2);
+    std::mutex guard;
+    std::set<std::pair<int, bool>> told;
+    options.OnBoard = [&](int level, bool right, int) {
+        std::lock_guard lock(guard);
+        told.emplace(level, right);
+    };
+    levels::GenerateLevels(options);
+    EXPECT_EQ(told.size(), 8u);
+    EXPECT_EQ(told.count({levels::TEACH_MIRROR_LEVEL, true}), 1u);
+}
+
 TEST(Generator, OrdersEntriesPetsFirstThenBoardsByTurns) {
     const levels::Layout left = {{game::BlockDisplayType::Player_L, 0, 3},
                                  {game::BlockDisplayType::Block_2_V, 4, 3},
@@ -184,6 +247,35 @@ TEST(Generator, KeepsTheLevelsItIsGivenAndRemakesOnlyBoardsThatRepeatAPuzzle) {
             EXPECT_TRUE(ids.insert(IdOfBoard(level.Data, right)).second)
                 << "level " << level.Level << (right ? " right" : " left");
         }
+    }
+}
+
+TEST(Generator, RemakesAKeptBoardThatNearlyCopiesAnEarlierOne) {
+    // Level 31 given with level 30's left board, one piece less, as its right board: another puzzle, but
+    // nearly all of its pieces lie where level 30's do.
+    const game::LevelDataObject level30 = CommittedLevel(30);
+    const game::LevelDataObject level31 = CommittedLevel(31);
+    levels::Layout near = levels::LayoutOfBoard(level30, false);
+    near.pop_back();
+    const levels::Layout left31 = levels::LayoutOfBoard(level31, false);
+    ASSERT_TRUE(
+        levels::IsNearCopy(levels::PlacesOf(near), levels::PlacesOf(levels::LayoutOfBoard(level30, false))));
+
+    levels::GeneratorOptions options = Options(30, 31, 2);
+    options.Keep = {{30, level30}, {31, levels::ComposeLevel(left31, near)}};
+    const auto generated = levels::GenerateLevels(options);
+    ASSERT_EQ(generated.size(), 2u);
+    EXPECT_TRUE(generated[0].LeftKept && generated[0].RightKept);
+    EXPECT_TRUE(generated[1].LeftKept);
+    EXPECT_FALSE(generated[1].RightKept);
+    std::vector<levels::Places> boards;
+    for (const auto& level : generated) {
+        for (const bool right : {false, true})
+            boards.push_back(levels::PlacesOf(levels::LayoutOfBoard(level.Data, right)));
+    }
+    for (size_t i = 0; i < boards.size(); ++i) {
+        for (size_t j = i + 1; j < boards.size(); ++j)
+            EXPECT_FALSE(levels::IsNearCopy(boards[i], boards[j])) << i << " " << j;
     }
 }
 
@@ -294,7 +386,8 @@ TEST(BossTable, HoldsBothBoardsOfEveryBossAtTheBarAndGenerationTakesThem) {
         if (!levels::IsBossLevel(level)) continue;
         int moves[2] = {};
         for (const bool right : {false, true}) {
-            const std::optional<levels::Layout> layout = levels::BossLayout(level, right);
+            const std::optional<levels::Layout> layout =
+                levels::BossLayout(levels::COMMITTED_SEED, level, right);
             ASSERT_TRUE(layout) << "level " << level << (right ? " right" : " left");
             const game::LevelDataObject data = levels::ComposeLevel(*layout, *layout);
             const game::Board board = *game::Board::FromLevel(data, false).Built;
@@ -303,7 +396,9 @@ TEST(BossTable, HoldsBothBoardsOfEveryBossAtTheBarAndGenerationTakesThem) {
         EXPECT_GE(std::min(moves[0], moves[1]), levels::BOSS_MIN_MOVES) << "level " << level;
         EXPECT_GE(std::max(moves[0], moves[1]), levels::BOSS_TOP_MOVES) << "level " << level;
         // A boss level of its own is made from the table at once, as the committed file has it.
-        const auto generated = levels::GenerateLevels(Options(level, level, 1));
+        levels::GeneratorOptions options = Options(level, level, 1);
+        options.Seed = levels::COMMITTED_SEED;
+        const auto generated = levels::GenerateLevels(options);
         ASSERT_EQ(generated.size(), 1u);
         EXPECT_EQ(generated[0].LeftMoves, moves[0]) << "level " << level;
         EXPECT_EQ(generated[0].RightMoves, moves[1]) << "level " << level;
@@ -345,6 +440,25 @@ TEST(Curve, AsksForShortLessonsThenAClimbAndLongLoopLevels) {
             }
         }
     }
+}
+
+TEST(Curve, PutsASpikeOnOneBoardOfEveryEighthLoopLevel) {
+    int spikes = 0;
+    for (int level = 1; level <= levels::LEVEL_COUNT; ++level) {
+        const levels::LevelPlan plan = levels::PlanFor(level);
+        const bool left = plan.Left.Floor > 0;
+        const bool right = plan.Right.Floor > 0;
+        EXPECT_EQ(levels::IsSpikeLevel(level), left || right) << "level " << level;
+        if (!left && !right) continue;
+        ++spikes;
+        EXPECT_NE(left, right) << "level " << level;
+        EXPECT_GE(level, levels::LOOP_START_LEVEL);
+        EXPECT_FALSE(levels::IsBossLevel(level));
+        const levels::BoardPlan& spike = left ? plan.Left : plan.Right;
+        EXPECT_GE(spike.Target, levels::LOOP_SPIKE_MOVES) << "level " << level;
+        EXPECT_EQ(spike.Floor, levels::LOOP_SPIKE_MOVES) << "level " << level;
+    }
+    EXPECT_GE(spikes, levels::LOOP_SPIKE_COUNT);
 }
 
 }  // namespace

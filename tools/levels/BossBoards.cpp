@@ -11,9 +11,10 @@ const std::vector<BossBoard>& BossBoards() {
     return boards;
 }
 
-std::optional<Layout> BossLayout(int level, bool right) {
+std::optional<Layout> BossLayout(std::uint64_t seed, int level, bool right) {
     for (const BossBoard& board : BossBoards()) {
-        if (board.Level == level && board.Right == right) return ParseLayout(board.Pieces);
+        if (board.Seed == seed && board.Level == level && board.Right == right)
+            return ParseLayout(board.Pieces);
     }
     return std::nullopt;
 }
@@ -49,8 +50,9 @@ std::optional<Layout> ParseLayout(const std::string& text) {
 std::string FormatBossTable(const std::vector<BossBoard>& boards) {
     std::string out;
     for (const BossBoard& board : boards) {
-        out += "    {" + std::to_string(board.Level) + ", " + (board.Right ? "true" : "false") + ", \"" +
-               board.Pieces + "\", " + std::to_string(board.Moves) + "},\n";
+        out += "    {" + std::to_string(board.Seed) + ", " + std::to_string(board.Level) + ", " +
+               (board.Right ? "true" : "false") + ", \"" + board.Pieces + "\", " +
+               std::to_string(board.Moves) + "},\n";
     }
     return out;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The boss levels' boards, found once by `shuntling-levels search-bosses` (a long deterministic search)
-// and kept in the source, so `generate` makes the whole set in a minute and the same on every machine.
+// The boss boards that earlier runs of the boss search found, by seed: a cache, so `generate` of a seed in
+// the table need not search its bosses again. A seed the table lacks searches its own.
 
 #include "tools/levels/Generator.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,16 +12,17 @@
 namespace levels {
 
 struct BossBoard {
+    std::uint64_t Seed = 0;
     int Level = 0;
     bool Right = false;
     std::string Pieces;  // FormatLayout's text
     int Moves = 0;       // its optimal moves, for readers of the table; the generator solves it again
 };
 
-// Every board of the table, in level order, left before right.
+// Every board of the table, by seed, then in level order, left before right.
 const std::vector<BossBoard>& BossBoards();
-// The table's board for one side of a boss level, if it has one.
-std::optional<Layout> BossLayout(int level, bool right);
+// The table's board of a seed for one side of a boss level, if it has one.
+std::optional<Layout> BossLayout(std::uint64_t seed, int level, bool right);
 
 // A board as text: one group of three digits per piece (display type, column, row in normalised cells),
 // the pet first. ParseLayout reads it back; none for text that is not such a board.

@@ -2,6 +2,7 @@
 
 #include "tools/levels/Curve.h"
 #include "tools/levels/Generator.h"
+#include "tools/levels/NearCopy.h"
 #include "tools/levels/PuzzleIdentity.h"
 
 #include "game/board/model/LevelRules.h"
@@ -119,6 +120,67 @@ void CheckLoopBar(const std::vector<LevelReport>& levels, std::vector<std::strin
     }
 }
 
+namespace {
+
+struct SetBoards {
+    std::vector<BoardName> Names;
+    std::vector<Places> Boards;
+    std::vector<std::string> Files;
+};
+
+SetBoards BoardsOf(const std::vector<LevelReport>& levels) {
+    SetBoards set;
+    for (const LevelReport& report : levels) {
+        if (!report.Sound) continue;
+        for (const bool right : {false, true}) {
+            set.Names.push_back({report.Level, right});
+            set.Boards.push_back(PlacesOf(LayoutOfBoard(report.Data, right)));
+            set.Files.push_back(report.File + (right ? " right board" : " left board"));
+        }
+    }
+    return set;
+}
+
+std::string BoardText(const SetBoards& set, const BoardName& name) {
+    for (size_t i = 0; i < set.Names.size(); ++i) {
+        if (set.Names[i].Level == name.Level && set.Names[i].Right == name.Right) return set.Files[i];
+    }
+    return name.Text();
+}
+
+int LoopSpikes(const std::vector<LevelReport>& levels) {
+    int spikes = 0;
+    for (const LevelReport& report : levels) {
+        if (!report.Sound || report.Level < LOOP_START_LEVEL || IsBossLevel(report.Level)) continue;
+        spikes += (report.Left.Moves >= LOOP_SPIKE_MOVES) + (report.Right.Moves >= LOOP_SPIKE_MOVES);
+    }
+    return spikes;
+}
+
+}  // namespace
+
+void CheckNearCopies(const std::vector<LevelReport>& levels, std::vector<std::string>& faults) {
+    const SetBoards set = BoardsOf(levels);
+    for (const NearCopyPair& pair : FindNearCopies(set.Names, set.Boards)) {
+        faults.push_back(BoardText(set, pair.Second) + " is a near-copy of " + BoardText(set, pair.First) +
+                         " (" + pair.Second.Text() + " and " + pair.First.Text() +
+                         "): " + std::to_string(pair.Shared) + " of " + std::to_string(pair.Larger) +
+                         " pieces in the same places; below " + std::to_string(NEAR_COPY_PERCENT) +
+                         " % is asked");
+    }
+}
+
+void CheckLoopSpikes(const std::vector<LevelReport>& levels, std::vector<std::string>& faults) {
+    bool loop = false;
+    for (const LevelReport& report : levels) loop = loop || report.Level >= LOOP_START_LEVEL;
+    if (!loop) return;
+    const int spikes = LoopSpikes(levels);
+    if (spikes >= LOOP_SPIKE_COUNT) return;
+    faults.push_back("the loop has " + std::to_string(spikes) + " boards of " +
+                     std::to_string(LOOP_SPIKE_MOVES) + " moves or more outside the boss levels; at least " +
+                     std::to_string(LOOP_SPIKE_COUNT) + " are asked");
+}
+
 void CheckBossBar(const std::vector<LevelReport>& levels, std::vector<std::string>& faults) {
     for (const LevelReport& report : levels) {
         if (!report.Sound || !IsBossLevel(report.Level)) continue;
@@ -231,6 +293,8 @@ CheckResult CheckLevelDirectory(const std::string& directory) {
     CheckPuzzlesDiffer(result.Levels, result.Faults);
     CheckLoopBar(result.Levels, result.Faults);
     CheckBossBar(result.Levels, result.Faults);
+    CheckNearCopies(result.Levels, result.Faults);
+    CheckLoopSpikes(result.Levels, result.Faults);
 
     std::string parText;
     if (!ReadFile(fs::path(directory) / "par.json", parText)) {
@@ -314,6 +378,14 @@ std::string FormatFigures(const CheckResult& result) {
                   atLeast(40), atLeast(50), all.back());
     out += line;
     if (!bosses.empty()) out += "boss levels (left/right):" + bosses + "\n";
+    const SetBoards set = BoardsOf(result.Levels);
+    std::snprintf(line, sizeof(line), "spikes (loop boards of %d moves or more outside the bosses): %d\n",
+                  LOOP_SPIKE_MOVES, LoopSpikes(result.Levels));
+    out += line;
+    std::snprintf(line, sizeof(line),
+                  "near-copy pairs (%d %% or more of the pieces in the same places): %zu\n",
+                  NEAR_COPY_PERCENT, FindNearCopies(set.Names, set.Boards).size());
+    out += line;
     return out;
 }
 

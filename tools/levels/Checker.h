@@ -57,6 +57,14 @@ void CheckLoopBar(const std::vector<LevelReport>& levels, std::vector<std::strin
 // a fault names the level and its boards.
 void CheckBossBar(const std::vector<LevelReport>& levels, std::vector<std::string>& faults);
 
+// No two boards of the set, either side of any level, share NEAR_COPY_PERCENT or more of their pieces
+// in the same places (the mirror lesson's pair excepted); each such pair is a fault naming both boards.
+void CheckNearCopies(const std::vector<LevelReport>& levels, std::vector<std::string>& faults);
+
+// The loop's spikes: at least LOOP_SPIKE_COUNT boards of LOOP_SPIKE_MOVES or more outside the boss
+// levels.
+void CheckLoopSpikes(const std::vector<LevelReport>& levels, std::vector<std::string>& faults);
+
 // The table the check command prints: level, moves per board, pieces per board.
 std::string FormatTable(const CheckResult& result);
 // The set's figures: the loop's shortest and median board, the boss levels' boards, the longest.

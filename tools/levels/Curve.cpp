@@ -20,6 +20,11 @@ constexpr int LONG_TARGET = 25;
 constexpr int LONGEST_BUDGET = 30000;
 constexpr int LONGEST_MAX_STATES = 1 << 16;
 constexpr int LONGEST_MAX_OBSTACLES = 6;
+// Every eighth loop level, halfway between the breathers, one board is a spike: the sides take turns.
+constexpr int SPIKE_EVERY = 8;
+constexpr int SPIKE_PHASE = 4;
+constexpr int SPIKE_TARGET = 38;
+constexpr int SPIKE_BUDGET = 24000;
 
 BoardPlan Crowding(int level) {
     BoardPlan plan;
@@ -42,6 +47,11 @@ BoardPlan Crowding(int level) {
 
 bool IsBossLevel(int level) {
     return level >= LOOP_START_LEVEL && level <= LEVEL_COUNT && level % LONGEST_EVERY == 0;
+}
+
+bool IsSpikeLevel(int level) {
+    return level >= LOOP_START_LEVEL && level <= LEVEL_COUNT && !IsBossLevel(level) &&
+           level % SPIKE_EVERY == SPIKE_PHASE;
 }
 
 LevelPlan PlanFor(int level) {
@@ -87,6 +97,12 @@ LevelPlan PlanFor(int level) {
     plan.Right.Target = std::max(minimum, static_cast<int>(std::lround(target - split)));
     for (BoardPlan* board : {&plan.Left, &plan.Right}) {
         if (board->Target > LONG_TARGET) board->Budget = LONG_BUDGET;
+    }
+    if (IsSpikeLevel(level)) {
+        BoardPlan& spike = (level / SPIKE_EVERY) % 2 == 0 ? plan.Left : plan.Right;
+        spike.Target = SPIKE_TARGET;
+        spike.Budget = SPIKE_BUDGET;
+        spike.Floor = LOOP_SPIKE_MOVES;
     }
     return plan;
 }

@@ -16,6 +16,9 @@ inline constexpr int LONGEST_TARGET = 99;
 // Both boards of a boss level need at least this many moves, one of them at least BOSS_TOP_MOVES.
 inline constexpr int BOSS_MIN_MOVES = 45;
 inline constexpr int BOSS_TOP_MOVES = 50;
+// The loop's spikes: boards well above their neighbours outside the bosses, at least this many of them.
+inline constexpr int LOOP_SPIKE_MOVES = 36;
+inline constexpr int LOOP_SPIKE_COUNT = 15;
 
 struct BoardPlan {
     int Target = 1;     // optimal moves wanted
@@ -25,6 +28,8 @@ struct BoardPlan {
     int Budget = 0;  // local-search steps
     // Larger components are open boards with little to solve; skipping them keeps a step cheap.
     int MaxStates = 1 << 20;
+    // A kept board under this many moves is made again (a spike's board must stand out).
+    int Floor = 0;
 };
 
 struct LevelPlan {
@@ -37,5 +42,7 @@ struct LevelPlan {
 LevelPlan PlanFor(int level);
 // Whether a level asks for the longest boards the search can find.
 bool IsBossLevel(int level);
+// Whether one board of a loop level is a spike, a board well above its neighbours.
+bool IsSpikeLevel(int level);
 
 }  // namespace levels

@@ -6,6 +6,7 @@
 #include "game/board/model/BoardGeometry.h"
 #include "game/board/model/Solver.h"
 #include "tools/levels/Curve.h"
+#include "tools/levels/NearCopy.h"
 #include "tools/levels/PuzzleIdentity.h"
 #include "tools/levels/Random.h"
 
@@ -13,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cassert>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -42,6 +44,10 @@ constexpr int INVALID_SCORE = 1 << 20;
 constexpr int MAX_REGENERATION_ROUNDS = 50;
 // The boss search's streams are numbered past any attempt a generation run makes.
 constexpr std::uint64_t BOSS_STREAM_BASE = 1000;
+// A boss stream from a given board has this share of the budget (one in five).
+constexpr int GIVEN_BUDGET_SHARE = 5;
+// A stalled boss climb goes on from its own longest board this often, else from a random one.
+constexpr int RESUME_PERCENT = 50;
 // A boss search may start from a board whose component is wider than a generation run would take.
 constexpr size_t BOSS_SEARCH_MAX_STATES = size_t{1} << 18;
 
@@ -726,6 +732,92 @@ const BoardPlan& PlanOf(const LevelPlan& plan, bool right) {
     return right ? plan.Right : plan.Left;
 }
 
+// The boss boards of every boss level up to `last`, in level order, left before right, each a near-copy of
+// none before it and a puzzle of its own: a kept board, else the seed's board from the table, else one
+// the boss search makes with the boards before it as starts. The levels before `first` are made too (and
+// left out of `boards`), since the later bosses must differ from them. A searched left board aims at the
+// top of the bar unless its right board already has it; a right board aims at what its left one left.
+void MakeBosses(const GeneratorOptions& options, int first, int last, std::vector<BoardResult>& boards,
+                const std::vector<std::optional<Layout>>& improveOn, std::vector<bool>& fixedBoss) {
+    game::Solver solver(MAX_COMPONENT_STATES);
+    game::Component component;
+    std::vector<BoardResult> accepted;
+    auto usable = [&](const BoardResult& board) {
+        const Places places = PlacesOf(board.Board);
+        for (const BoardResult& other : accepted) {
+            if (other.Id == board.Id || IsNearCopy(places, PlacesOf(other.Board))) return false;
+        }
+        return true;
+    };
+    for (int level = LOOP_START_LEVEL; level <= last; ++level) {
+        if (!IsBossLevel(level)) continue;
+        const bool inRange = level >= first;
+        const size_t base = static_cast<size_t>(level - first) * 2;
+        // Each side's board before any search: kept, or else the table's.
+        std::optional<BoardResult> ready[2];
+        for (int side = 0; side < 2; ++side) {
+            if (inRange && boards[base + size_t(side)].Kept) {
+                ready[side] = boards[base + size_t(side)];
+            } else if (options.UseBossTable) {
+                if (const std::optional<Layout> layout = BossLayout(options.Seed, level, side == 1))
+                    ready[side] = FixedBoard(*layout, false, solver, component);
+            }
+        }
+        int leftMoves = 0;
+        for (int side = 0; side < 2; ++side) {
+            const size_t index = base + size_t(side);
+            BoardResult board;
+            if (ready[side] && usable(*ready[side])) {
+                board = *ready[side];
+            } else {
+                const int other = side == 0 ? (ready[1] ? ready[1]->Moves : 0) : leftMoves;
+                BossSearchOptions search;
+                search.Seed = options.Seed;
+                search.Level = level;
+                search.Right = side == 1;
+                // A left board aims at the top of the bar unless its right board has it already, a right
+                // board whenever its left one missed it: the other board of the level then only needs
+                // the floor, which a walk from the first finds at once.
+                search.Goal = other >= BOSS_TOP_MOVES ? BOSS_MIN_MOVES : BOSS_TOP_MOVES;
+                search.Floor = search.Goal;
+                // Its own board to improve on first, then the bosses before it that reach the goal,
+                // longest first: a climb from a shorter one meets only near-copies of it on the way up.
+                if (inRange && improveOn[index]) search.Starts.push_back(*improveOn[index]);
+                std::vector<const BoardResult*> before;
+                for (const BoardResult& known : accepted) before.push_back(&known);
+                std::stable_sort(
+                    before.begin(), before.end(),
+                    [](const BoardResult* a, const BoardResult* b) { return a->Moves > b->Moves; });
+                for (const BoardResult* known : before) {
+                    if (known->Moves >= search.Goal) search.Starts.push_back(known->Board);
+                    search.Distinct.push_back(known->Board);
+                    search.Avoid.insert(known->Id);
+                }
+                search.Streams = options.BossStreams;
+                search.Threads = options.Threads;
+                search.BudgetScale = options.BudgetScale;
+                const auto began = std::chrono::steady_clock::now();
+                const BossSearchResult found = SearchBossBoard(search);
+                const double seconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+                std::optional<BoardResult> made;
+                if (!found.Board.empty()) made = FixedBoard(found.Board, false, solver, component);
+                // Nothing at all found (only with a tiny budget): the board stays to the ordinary search.
+                if (!made) continue;
+                board = std::move(*made);
+                if (options.OnBoss)
+                    options.OnBoss({level, side == 1, board.Board, board.Moves, found.Stream, seconds});
+            }
+            if (side == 0) leftMoves = board.Moves;
+            accepted.push_back(board);
+            if (!inRange) continue;
+            boards[index] = std::move(board);
+            fixedBoss[index] = true;
+            if (options.OnBoard) options.OnBoard(level, side == 1, boards[index].Moves);
+        }
+    }
+}
+
 }  // namespace
 
 std::string CanonicalKey(const Layout& layout) {
@@ -819,7 +911,9 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
             if (kept == options.Keep.end()) continue;
             std::optional<BoardResult> board =
                 FixedBoard(LayoutOfBoard(kept->second, i % 2 == 1), true, solver, component);
-            if (board) boards[i] = std::move(*board);
+            // A board short of what its plan asks at least (a spike's) is made anew.
+            if (board && board->Moves >= PlanOf(plans[i / 2], i % 2 == 1).Floor)
+                boards[i] = std::move(*board);
         }
         for (size_t i = 0; i < boards.size(); i += 2) {
             if (!options.RemakeShortBosses || !IsBossLevel(first + static_cast<int>(i / 2))) continue;
@@ -839,22 +933,9 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
             }
         }
     }
-    // Boss boards not kept come from the table; a search only for one it lacks.
-    std::vector<bool> fromTable(boards.size(), false);
-    if (options.UseBossTable) {
-        game::Solver solver(MAX_COMPONENT_STATES);
-        game::Component component;
-        for (size_t i = 0; i < boards.size(); ++i) {
-            const int level = first + static_cast<int>(i / 2);
-            if (!IsBossLevel(level) || boards[i].Kept) continue;
-            const std::optional<Layout> layout = BossLayout(level, i % 2 == 1);
-            if (!layout) continue;
-            std::optional<BoardResult> board = FixedBoard(*layout, false, solver, component);
-            if (!board) continue;
-            boards[i] = std::move(*board);
-            fromTable[i] = true;
-        }
-    }
+    // The boss boards come first, so the others make way for them: see MakeBosses.
+    std::vector<bool> fixedBoss(boards.size(), false);
+    MakeBosses(options, first, last, boards, improveOn, fixedBoss);
 
     auto run = [&](std::vector<size_t> todo) {
         // The longest searches start first so they do not finish alone at the end; the results do not
@@ -888,19 +969,29 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
     std::vector<size_t> todo;
     for (size_t i = 0; i < boards.size(); ++i) {
         if (i % 2 == 1 && plans[i / 2].MirrorTeach) continue;  // copied from its left board below
-        if (!boards[i].Kept && !fromTable[i]) todo.push_back(i);
+        if (!boards[i].Kept && !fixedBoss[i]) todo.push_back(i);
     }
     for (int round = 0; round < MAX_REGENERATION_ROUNDS; ++round) {
         run(todo);
         todo.clear();
-        // In level order, a board whose puzzle an earlier board already has (from whatever start), or a
-        // right board that merely copies or mirrors its left one, is made again from the next attempt's
-        // stream. The mirror lesson's right board is its left one on purpose.
+        // The boss boards, then the others in level order: a board whose puzzle a board before it already
+        // has (from whatever start), that shares most of its pieces' places with one before it, or a right
+        // board that merely copies or mirrors its left one, is made again from the next attempt's stream.
+        // The mirror lesson's right board is its left one on purpose.
         std::set<PuzzleId> seen;
+        std::vector<Places> taken;
         for (size_t i = 0; i < boards.size(); ++i) {
+            if (!fixedBoss[i]) continue;
+            seen.insert(boards[i].Id);
+            taken.push_back(PlacesOf(boards[i].Board));
+        }
+        for (size_t i = 0; i < boards.size(); ++i) {
+            if (fixedBoss[i]) continue;
             const LevelPlan& plan = plans[i / 2];
             if (i % 2 == 1 && plan.MirrorTeach) {
                 boards[i] = boards[i - 1];
+                // Copied, not made, but a board of the run all the same: the progress counts it once.
+                if (round == 0 && options.OnBoard) options.OnBoard(plan.Level, true, boards[i].Moves);
                 continue;
             }
             bool clash = !seen.insert(boards[i].Id).second;
@@ -909,11 +1000,15 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
                 const Layout& left = boards[i - 1].Board;
                 clash = clash || key == CanonicalKey(left) || key == CanonicalKey(MirrorLayout(left));
             }
+            const Places places = PlacesOf(boards[i].Board);
+            clash = clash || std::any_of(taken.begin(), taken.end(),
+                                         [&](const Places& other) { return IsNearCopy(places, other); });
             if (clash) {
                 boards[i].Kept = false;
-                fromTable[i] = false;
                 ++attempts[i];
                 todo.push_back(i);
+            } else {
+                taken.push_back(places);
             }
         }
         if (todo.empty()) break;
@@ -936,6 +1031,20 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options) {
     return levels;
 }
 
+std::vector<MadeBoss> GenerateBosses(const GeneratorOptions& options) {
+    std::vector<BoardResult> boards(static_cast<size_t>(LEVEL_COUNT - LOOP_START_LEVEL + 1) * 2);
+    const std::vector<std::optional<Layout>> improveOn(boards.size());
+    std::vector<bool> fixedBoss(boards.size(), false);
+    MakeBosses(options, LOOP_START_LEVEL, LEVEL_COUNT, boards, improveOn, fixedBoss);
+    std::vector<MadeBoss> made;
+    for (size_t i = 0; i < boards.size(); ++i) {
+        if (!fixedBoss[i]) continue;
+        made.push_back(
+            {LOOP_START_LEVEL + static_cast<int>(i / 2), i % 2 == 1, boards[i].Board, boards[i].Moves});
+    }
+    return made;
+}
+
 std::optional<PickedBoard> PickBoard(const Layout& layout, int target, const Layout* exploredFrom) {
     game::Solver solver(MAX_COMPONENT_STATES);
     game::Component component;
@@ -954,29 +1063,6 @@ std::optional<PickedBoard> PickBoard(const Layout& layout, int target, const Lay
     return PickedBoard{std::move(picked->Chosen), picked->Moves};
 }
 
-int NewPieces(const Layout& layout, const Layout& other) {
-    auto lines = [](const Layout& board) {
-        std::multiset<std::tuple<int, int, int>> set;
-        for (const PiecePlace& p : board) {
-            const bool wall = p.Type == BlockDisplayType::Block_Obstacle;
-            set.emplace(static_cast<int>(p.Type), AlongX(p.Type) ? -1 : p.Column,
-                        AlongX(p.Type) || wall ? p.Row : -1);
-        }
-        return set;
-    };
-    std::multiset<std::tuple<int, int, int>> theirs = lines(other);
-    int fresh = 0;
-    for (const auto& line : lines(layout)) {
-        const auto found = theirs.find(line);
-        if (found == theirs.end()) {
-            ++fresh;
-        } else {
-            theirs.erase(found);
-        }
-    }
-    return fresh;
-}
-
 unsigned ThreadCount(int asked) {
     if (asked > 0) return static_cast<unsigned>(asked);
     cpu_set_t cores;
@@ -992,20 +1078,25 @@ BossSearchResult SearchBossBoard(const BossSearchOptions& options) {
     plan.Target = LONGEST_TARGET;
     const int budget = std::max(1, static_cast<int>(plan.Budget * options.BudgetScale));
     std::vector<BossSearchResult> results(static_cast<size_t>(std::max(0, options.Streams)));
+    std::vector<Places> distinct;
+    for (const Layout& board : options.Distinct) distinct.push_back(PlacesOf(board));
+    // The lowest stream that reached the goal: a higher one can no longer win, so it stops or never starts.
+    std::atomic<size_t> won{results.size()};
     std::atomic<size_t> next{0};
     auto worker = [&]() {
         game::Solver solver(BOSS_SEARCH_MAX_STATES);
         game::Component component;
-        for (size_t stream = next++; stream < results.size(); stream = next++) {
+        KnownComponents known(options.KnownSlots);
+        for (size_t stream = next++; stream < results.size() && stream < won; stream = next++) {
             Random rng(Random::Mix(options.Seed, static_cast<std::uint64_t>(options.Level),
                                    options.Right ? 1 : 0, BOSS_STREAM_BASE + stream));
             BossSearchResult& best = results[stream];
             best.Stream = static_cast<int>(stream);
-            // A board counts only when its puzzle is none of those to avoid.
             auto consider = [&](const Evaluation& e) {
                 if (e.Moves <= best.Moves) return;
-                for (const Layout& other : options.Unlike) {
-                    if (NewPieces(e.Chosen, other) < options.MinNewPieces) return;
+                const Places places = PlacesOf(e.Chosen);
+                for (const Places& other : distinct) {
+                    if (IsNearCopy(places, other)) return;
                 }
                 const game::BoardBuildResult built = game::Board::FromLevel(SingleBoard(e.Chosen), false);
                 if (!built.Ok()) return;
@@ -1015,40 +1106,66 @@ BossSearchResult SearchBossBoard(const BossSearchOptions& options) {
                 best.Moves = e.Moves;
             };
             solver.SetMaxStates(static_cast<size_t>(plan.MaxStates));
+            // A climb meets the same boards and components again and again, as generation's does.
+            EvaluationCache evaluate(solver, component, known, plan.Target,
+                                     static_cast<size_t>(plan.MaxStates));
             auto fresh = [&]() {
+                Layout layout;
                 Evaluation e;
-                while (e.Score >= INVALID_SCORE)
-                    e = Evaluate(solver, component, RandomLayout(rng, plan), plan.Target);
-                return e;
+                while (e.Score >= INVALID_SCORE) {
+                    layout = RandomLayout(rng, plan);
+                    e = evaluate(layout);
+                }
+                return evaluate.Place(layout, std::move(e));
             };
-            // A stream climbs from its given board, or from a random one as generation does.
+            // The first even streams start from the given boards, one each; the others from random boards.
             Evaluation current;
-            if (stream < options.Starts.size()) {
+            const bool given = stream % 2 == 0 && stream / 2 < options.Starts.size();
+            if (given) {
                 solver.SetMaxStates(BOSS_SEARCH_MAX_STATES);
-                current = Evaluate(solver, component, options.Starts[stream], plan.Target);
+                current = Evaluate(solver, component, options.Starts[stream / 2], plan.Target);
                 solver.SetMaxStates(static_cast<size_t>(plan.MaxStates));
             }
             if (current.Score >= INVALID_SCORE) current = fresh();
             // A stalled climb starts again from its given board (on another path, the stream having
             // moved on), or else from a random one.
             const Evaluation first = current;
-            const bool given = stream < options.Starts.size() && first.Score < INVALID_SCORE;
+            const bool fromGiven = given && first.Score < INVALID_SCORE;
+            // A climb from a given board under the floor walks at that board's length: it is long
+            // already, and the board to find lies among its neighbours of that length or more.
+            const int floor = fromGiven ? std::min(options.Floor, first.Moves) : options.Floor;
             consider(current);
+            const auto reached = [&] { return options.Goal > 0 && best.Moves >= options.Goal; };
+            Evaluation peak = current;
+            // A walk from a long board meets a board unlike the others early or not at all: it gets a
+            // share of the budget, a climb from a random board all of it.
+            const int steps = fromGiven ? std::max(1, budget / GIVEN_BUDGET_SHARE) : budget;
             int stall = 0;
-            for (int step = 0; step < budget; ++step) {
-                Evaluation candidate =
-                    Evaluate(solver, component, Mutate(rng, plan, current.Chosen), plan.Target);
+            for (int step = 0; step < steps && !reached() && stream < won; ++step) {
+                const Layout layout = Mutate(rng, plan, current.Chosen);
+                Evaluation candidate = evaluate(layout);
                 // Every board met counts, not only those the climb goes on from: near a long board the
                 // climb keeps to its length, while the best board unlike it may be a little shorter.
-                consider(candidate);
+                if (candidate.Moves > best.Moves) {
+                    candidate = evaluate.Place(layout, std::move(candidate));
+                    consider(candidate);
+                }
                 stall = candidate.Score < current.Score ? 0 : stall + 1;
                 const bool back = candidate.Score == current.Score + 1 && rng.Chance(STEP_BACK_PERCENT);
-                const bool walking = options.Floor > 0 && current.Moves >= options.Floor;
-                if (walking ? candidate.Moves >= options.Floor : candidate.Score <= current.Score || back)
-                    current = std::move(candidate);
+                const bool walking = floor > 0 && current.Moves >= floor;
+                if (walking ? candidate.Moves >= floor : candidate.Score <= current.Score || back)
+                    current = evaluate.Place(layout, std::move(candidate));
+                if (current.Score < peak.Score) peak = current;
                 if (stall > RESTART_AFTER && !walking) {
-                    current = given ? first : fresh();
+                    // Half the climbs go on from the longest board this stream has stood on: one near
+                    // the goal is a far better start than a random board.
+                    current = fromGiven ? first : (rng.Chance(RESUME_PERCENT) ? peak : fresh());
                     stall = 0;
+                }
+            }
+            if (reached()) {
+                size_t lowest = won;
+                while (stream < lowest && !won.compare_exchange_weak(lowest, stream)) {
                 }
             }
             if (options.OnStream) options.OnStream(static_cast<int>(stream), best.Moves);
@@ -1060,6 +1177,7 @@ BossSearchResult SearchBossBoard(const BossSearchOptions& options) {
     for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
     worker();
     for (auto& thread : pool) thread.join();
+    if (won < results.size()) return results[won];
     BossSearchResult winner;
     for (const BossSearchResult& result : results) {
         if (result.Moves > winner.Moves) winner = result;

@@ -30,6 +30,17 @@ using Layout = std::vector<PiecePlace>;
 // The seed of the committed Data/ set.
 inline constexpr std::uint64_t COMMITTED_SEED = 1;
 
+// A boss board as generation made it: its search's winning stream (-1 when it came from the table or
+// was kept) and the search's seconds.
+struct MadeBoss {
+    int Level = 0;
+    bool Right = false;
+    Layout Board;
+    int Moves = 0;
+    int Stream = -1;
+    double Seconds = 0;
+};
+
 struct GeneratorOptions {
     std::uint64_t Seed = 1;
     int FirstLevel = 1;
@@ -46,9 +57,13 @@ struct GeneratorOptions {
     std::map<int, game::LevelDataObject> Keep;
     // Whether a kept boss level under the boss bar has its short boards made again.
     bool RemakeShortBosses = true;
-    // Whether the boss levels take their boards from the committed table (BossBoards.h) rather than
-    // from a search of their own, which runs for minutes and still falls short of the table.
+    // Whether the boss levels take the seed's boards from the table of earlier searches (BossBoards.h)
+    // where it has them, rather than searching them again.
     bool UseBossTable = true;
+    // Streams of the boss search per board at most; a board stops searching once one reaches its bar.
+    int BossStreams = 128;
+    // Called once per boss board the search made (not kept, not from the table), in level order.
+    std::function<void(const MadeBoss& boss)> OnBoss;
     // Called once per finished board from the worker threads, in no fixed order.
     std::function<void(int level, bool right, int moves)> OnBoard;
 };
@@ -66,6 +81,10 @@ struct GeneratedLevel {
 
 std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options);
 
+// The boss boards of every boss level as generation makes them for the seed (FirstLevel, LastLevel and
+// Keep aside), in level order, left before right.
+std::vector<MadeBoss> GenerateBosses(const GeneratorOptions& options);
+
 // The board a search takes from `layout` for `target` moves, with its moves: the first position,
 // breadth-first from the layout, at the target or at the farthest distance short of it; none for a
 // layout with no such board. With `exploredFrom`, another start of the same puzzle (its pieces in any
@@ -79,26 +98,27 @@ struct PickedBoard {
 };
 std::optional<PickedBoard> PickBoard(const Layout& layout, int target, const Layout* exploredFrom = nullptr);
 
-// The long search behind the boss table: several independent climbs toward the longest component, each
-// from a random stream of its own, stream s from Starts[s] (a random board past the list); the longest
-// board found that repeats none of the puzzles to avoid and is unlike the boards given wins, ties going
-// to the lower stream, so the result does not depend on the threads.
+// The long search that makes a boss board: independent climbs toward the longest component, each from a
+// random stream of its own; the first even streams start from the given boards, one each (for a fifth of
+// the budget), the others from random boards. A board counts only when its puzzle is none of those to avoid
+// and it is a near-copy of none of the distinct boards. A stream stops once it has a board of Goal moves; the
+// lowest stream that gets one wins, or else the longest board found, ties going to the lower stream, so the
+// result does not depend on the threads.
 struct BossSearchOptions {
     std::uint64_t Seed = COMMITTED_SEED;
     int Level = 0;
     bool Right = false;
     std::vector<Layout> Starts;
     std::set<PuzzleId> Avoid;
-    // A board counts only with at least MinNewPieces pieces on lines (or walls on cells) where each of
-    // these has none of that kind, so it does not look like one of them with a piece moved.
-    std::vector<Layout> Unlike;
-    int MinNewPieces = 0;
+    std::vector<Layout> Distinct;
     // Once a climb reaches this many moves it walks on among boards at least as long, rather than only
     // toward longer ones, so it can wander away from where it started (0: it only climbs).
     int Floor = 0;
+    int Goal = 0;  // 0: every stream runs its whole budget
     int Streams = 8;
     int Threads = 0;  // 0: one per core the process may run on
     double BudgetScale = 1.0;
+    size_t KnownSlots = size_t{1} << 22;  // each worker's store of explored components, as in generation
     // Called from the worker threads when a stream ends.
     std::function<void(int stream, int moves)> OnStream;
 };
@@ -110,10 +130,6 @@ struct BossSearchResult {
 };
 
 BossSearchResult SearchBossBoard(const BossSearchOptions& options);
-
-// Pieces of `layout` whose kind and line (row or column, a wall's cell) `other` lacks, counted as a
-// multiset.
-int NewPieces(const Layout& layout, const Layout& other);
 
 // Worker threads for a run: the cores this process may run on (a `taskset` narrows them), or `asked`.
 unsigned ThreadCount(int asked);

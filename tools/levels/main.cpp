@@ -7,6 +7,7 @@
 #include "tools/levels/Curve.h"
 #include "tools/levels/Generator.h"
 #include "tools/levels/Plot.h"
+#include "tools/levels/Progress.h"
 #include "tools/levels/PuzzleIdentity.h"
 
 #include <chrono>
@@ -20,6 +21,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -35,8 +38,8 @@ int Usage() {
                  "  shuntling-levels solve FILE\n"
                  "  shuntling-levels generate --seed S --out DIR [--threads N] [--first L] [--last L]"
                  " [--budget-scale X] [--keep DIR [--keep-bosses]]\n"
-                 "  shuntling-levels search-bosses --from DIR --out FILE [--seed S] [--level L]"
-                 " [--streams N] [--threads N] [--budget-scale X] [--min-new-pieces N] [--random-starts]\n"
+                 "  shuntling-levels search-bosses --seed S --out FILE [--threads N] [--budget-scale X]"
+                 " [--fresh]\n"
                  "  shuntling-levels check DIR\n"
                  "  shuntling-levels plot DIR OUT.png\n";
     return EXIT_USAGE;
@@ -84,6 +87,18 @@ int Solve(const std::string& path) {
         std::cout << "\n";
     }
     return status;
+}
+
+std::optional<game::LevelDataObject> ReadLevel(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    game::LevelParseResult parsed = game::ParseLevel(text.str());
+    if (!file || !parsed.Ok()) {
+        std::cerr << path << ": " << (file ? parsed.Error : "cannot read") << "\n";
+        return std::nullopt;
+    }
+    return std::move(*parsed.Level);
 }
 
 int Generate(const std::vector<std::string>& args) {
@@ -138,32 +153,26 @@ int Generate(const std::vector<std::string>& args) {
     if (!keep.empty()) {
         for (int level = std::max(1, options.FirstLevel);
              level <= std::min(options.LastLevel, levels::LEVEL_COUNT); ++level) {
-            const std::string path = keep + "/Level_" + std::to_string(level) + ".json";
-            std::ifstream file(path, std::ios::binary);
-            std::ostringstream text;
-            text << file.rdbuf();
-            const game::LevelParseResult parsed = game::ParseLevel(text.str());
-            if (!file || !parsed.Ok()) {
-                std::cerr << path << ": " << (file ? parsed.Error : "cannot read") << "\n";
-                return EXIT_FAULTS;
-            }
-            options.Keep.emplace(level, *parsed.Level);
+            std::optional<game::LevelDataObject> data =
+                ReadLevel(keep + "/Level_" + std::to_string(level) + ".json");
+            if (!data) return EXIT_FAULTS;
+            options.Keep.emplace(level, std::move(*data));
         }
     }
     std::mutex printing;
-    int done = 0;
     const int total =
         (std::min(options.LastLevel, levels::LEVEL_COUNT) - std::max(1, options.FirstLevel) + 1) * 2;
+    // A redrawn line suits a terminal only: in a pipe or a CI log its updates pile up into one line.
+    levels::Progress progress(std::max(0, total), isatty(fileno(stderr)) != 0);
+    const auto start = std::chrono::steady_clock::now();
     options.OnBoard = [&](int level, bool right, int moves) {
         std::lock_guard lock(printing);
-        ++done;
-        std::fprintf(stderr, "\r%d/%d boards (level %d %s: %d moves)   ", done, total, level,
-                     right ? "right" : "left", moves);
+        const double soFar = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::fputs(progress.Board(level, right, moves, soFar).c_str(), stderr);
     };
-    const auto start = std::chrono::steady_clock::now();
     const std::vector<levels::GeneratedLevel> generated = levels::GenerateLevels(options);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::fprintf(stderr, "\n");
+    std::fputs(progress.Finish().c_str(), stderr);
     std::string error;
     if (!levels::WriteLevelFiles(out, generated, error)) {
         std::cerr << error << "\n";
@@ -182,39 +191,16 @@ int Generate(const std::vector<std::string>& args) {
     return 0;
 }
 
-std::optional<game::LevelDataObject> ReadLevel(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    game::LevelParseResult parsed = game::ParseLevel(text.str());
-    if (!file || !parsed.Ok()) {
-        std::cerr << path << ": " << (file ? parsed.Error : "cannot read") << "\n";
-        return std::nullopt;
-    }
-    return std::move(*parsed.Level);
-}
-
-int OptimalMoves(game::Solver& solver, const levels::Layout& layout) {
-    const game::LevelDataObject level = levels::ComposeLevel(layout, layout);
-    const game::BoardBuildResult built = game::Board::FromLevel(level, false);
-    if (!built.Ok()) return -1;
-    return solver.Solve(*built.Built).Moves;
-}
-
-// Writes the boss table: each boss level's boards from a set, and for a level under the boss bar a
-// long search that improves on its boards.
+// Writes the boss table: the seed's boss boards as generation makes them (the table's own boards of the
+// seed taken where they keep the rules, unless --fresh), the other seeds' boards as the table has them.
 int SearchBosses(const std::vector<std::string>& args) {
-    levels::BossSearchOptions search;
-    std::string from;
+    levels::GeneratorOptions options;
     std::string out;
-    int only = 0;
-    search.MinNewPieces = 2;
-    search.Streams = 10;
-    bool randomStarts = false;
+    bool seedGiven = false;
     std::vector<std::string> pairs;
     for (const std::string& arg : args) {
-        if (arg == "--random-starts") {
-            randomStarts = true;
+        if (arg == "--fresh") {
+            options.UseBossTable = false;
         } else {
             pairs.push_back(arg);
         }
@@ -224,22 +210,15 @@ int SearchBosses(const std::vector<std::string>& args) {
         const std::string& flag = pairs[i];
         const std::string& value = pairs[i + 1];
         try {
-            if (flag == "--from") {
-                from = value;
+            if (flag == "--seed") {
+                options.Seed = std::stoull(value);
+                seedGiven = true;
             } else if (flag == "--out") {
                 out = value;
-            } else if (flag == "--seed") {
-                search.Seed = std::stoull(value);
-            } else if (flag == "--level") {
-                only = std::stoi(value);
-            } else if (flag == "--min-new-pieces") {
-                search.MinNewPieces = std::stoi(value);
-            } else if (flag == "--streams") {
-                search.Streams = std::stoi(value);
             } else if (flag == "--threads") {
-                search.Threads = std::stoi(value);
+                options.Threads = std::stoi(value);
             } else if (flag == "--budget-scale") {
-                search.BudgetScale = std::stod(value);
+                options.BudgetScale = std::stod(value);
             } else {
                 return Usage();
             }
@@ -248,105 +227,25 @@ int SearchBosses(const std::vector<std::string>& args) {
             return EXIT_USAGE;
         }
     }
-    if (from.empty() || out.empty()) return Usage();
-    if (only != 0 && !levels::IsBossLevel(only)) {
-        std::cerr << "level " << only << " is not a boss level\n";
-        return EXIT_USAGE;
-    }
-    std::map<int, game::LevelDataObject> set;
-    for (int level = 1; level <= levels::LEVEL_COUNT; ++level) {
-        std::optional<game::LevelDataObject> data =
-            ReadLevel(from + "/Level_" + std::to_string(level) + ".json");
-        if (!data) return EXIT_FAULTS;
-        set.emplace(level, std::move(*data));
-    }
-    game::Solver solver;
-    game::Component component;
-    std::map<levels::PuzzleId, std::pair<int, bool>> puzzles;  // every board's puzzle: level, side
-    for (const auto& [level, data] : set) {
-        for (const bool right : {false, true}) {
-            const game::BoardBuildResult built = game::Board::FromLevel(data, right);
-            if (!built.Ok()) continue;
-            if (const auto id = levels::IdentifyPuzzle(solver, *built.Built, component))
-                puzzles.emplace(*id, std::pair{level, right});
-        }
-    }
-    // Every boss board of the set, longest first: the starts of the searches and the boards a new one
-    // must not look like.
-    struct Known {
-        int Level;
-        int Side;
-        levels::Layout Board;
-        int Moves;
+    if (!seedGiven || out.empty()) return Usage();
+    options.OnBoss = [](const levels::MadeBoss& boss) {
+        std::fprintf(stderr, "level %d %s: %d moves, stream %d, searched in %.1f s\n", boss.Level,
+                     boss.Right ? "right" : "left", boss.Moves, boss.Stream, boss.Seconds);
     };
-    std::vector<Known> bosses;
-    for (int level = 1; level <= levels::LEVEL_COUNT; ++level) {
-        if (!levels::IsBossLevel(level)) continue;
-        for (int side = 0; side < 2; ++side) {
-            levels::Layout board = levels::LayoutOfBoard(set[level], side == 1);
-            const int moves = OptimalMoves(solver, board);
-            bosses.push_back({level, side, std::move(board), moves});
-        }
-    }
     const auto start = std::chrono::steady_clock::now();
+    const std::vector<levels::MadeBoss> made = levels::GenerateBosses(options);
     std::vector<levels::BossBoard> table;
-    for (int level = 1; level <= levels::LEVEL_COUNT; ++level) {
-        if (!levels::IsBossLevel(level)) continue;
-        Known* boards[2] = {};
-        for (Known& known : bosses) {
-            if (known.Level == level) boards[known.Side] = &known;
-        }
-        const bool searched = only == 0 || only == level;
-        // Under the bar: a board under the floor is searched; two above it but under the top have the
-        // longer one, nearer the top, searched.
-        for (int side = 0; side < 2 && searched; ++side) {
-            const int moves[2] = {boards[0]->Moves, boards[1]->Moves};
-            const bool shortBoard = moves[side] < levels::BOSS_MIN_MOVES;
-            const bool nearTop = std::max(moves[0], moves[1]) < levels::BOSS_TOP_MOVES &&
-                                 moves[side] >= moves[1 - side] &&
-                                 std::min(moves[0], moves[1]) >= levels::BOSS_MIN_MOVES;
-            if (!shortBoard && !nearTop) continue;
-            search.Level = level;
-            search.Right = side == 1;
-            search.Floor = shortBoard ? levels::BOSS_MIN_MOVES : levels::BOSS_TOP_MOVES;
-            // Its own board first, then the other bosses' boards, longest first.
-            search.Starts = {boards[side]->Board};
-            search.Unlike.clear();
-            std::vector<const Known*> others;
-            for (const Known& known : bosses) {
-                if (&known != boards[side]) others.push_back(&known);
-            }
-            std::stable_sort(others.begin(), others.end(),
-                             [](const Known* a, const Known* b) { return a->Moves > b->Moves; });
-            for (const Known* other : others) {
-                if (!randomStarts) search.Starts.push_back(other->Board);
-                search.Unlike.push_back(other->Board);
-            }
-            search.Avoid.clear();
-            for (const auto& [id, where] : puzzles) {
-                if (where != std::pair{level, side == 1}) search.Avoid.insert(id);
-            }
-            search.OnStream = [level, side](int stream, int found) {
-                std::fprintf(stderr, "level %d %s: stream %d found %d moves\n", level,
-                             side ? "right" : "left", stream, found);
-            };
-            const auto began = std::chrono::steady_clock::now();
-            const levels::BossSearchResult result = levels::SearchBossBoard(search);
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-            std::printf("level %d %s: %d moves, searched from %d (stream %d, %.0f s)\n", level,
-                        side ? "right" : "left", result.Moves, moves[side], result.Stream, seconds);
-            if (result.Moves > moves[side]) {
-                boards[side]->Board = result.Board;
-                boards[side]->Moves = result.Moves;
-            }
-        }
-        for (int side = 0; side < 2; ++side)
-            table.push_back(
-                {level, side == 1, levels::FormatLayout(boards[side]->Board), boards[side]->Moves});
+    for (const levels::BossBoard& board : levels::BossBoards()) {
+        if (board.Seed < options.Seed) table.push_back(board);
+    }
+    for (const levels::MadeBoss& boss : made)
+        table.push_back({options.Seed, boss.Level, boss.Right, levels::FormatLayout(boss.Board), boss.Moves});
+    for (const levels::BossBoard& board : levels::BossBoards()) {
+        if (board.Seed > options.Seed) table.push_back(board);
     }
     std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file << "// Written by `shuntling-levels search-bosses`: level, right board, pieces, optimal moves.\n"
+    file << "// Written by `shuntling-levels search-bosses`: seed, level, right board, pieces, optimal "
+            "moves.\n"
          << levels::FormatBossTable(table);
     file.close();
     if (!file) {
