@@ -20,6 +20,7 @@
 #include "game/board/GameController.h"
 #include "game/common/GameData.h"
 #include "game/common/UserData.h"
+#include "game/progress/LevelProgress.h"
 #include "game/progress/ParState.h"
 #include "game/services/DesktopNativeManager.h"
 #include "game/services/GameIdentity.h"
@@ -128,6 +129,7 @@ void GameApp::ResetProcessState() {
     GameData::StartGame = false;
     GameData::DailyReward = false;
     GameData::DailyRewardValue = 0;
+    GameData::ReplayLevel = 0;
 }
 
 nlohmann::json GameApp::State() const {
@@ -214,6 +216,7 @@ nlohmann::json GameApp::State() const {
     state["notice"] =
         notices.Current() && notices.CurrentShownSince() >= 0.0 ? json(*notices.Current()) : json();
     AddParState(world, state);
+    AddLevelState(world, state);
     return state;
 }
 

@@ -51,17 +51,15 @@ std::optional<int> ParTracker::Best() const {
 }
 
 void ParTracker::LateUpdate() {
-    // The clear ends play and moves the stage on, both in the tween step of the last exit jump; after
-    // that step, in the same frame, the counter still holds exactly the moves of the clear.
-    bool playing = _controller && _controller->CanPlay();
-    if (_wasPlaying && !playing && !_cleared && UserData::GetCurrentStage() == _stage + 1) OnClear();
-    _wasPlaying = playing;
+    // The clear ends play in the tween step of the last exit jump; after that step, in the same frame,
+    // the counter still holds exactly the moves of the clear.
+    if (!_cleared && _controller && _controller->IsCleared()) OnClear();
 }
 
 void ParTracker::OnClear() {
     _cleared = true;
+    // The clear's own save has kept the best already.
     _clearedMoves = _controller->RealMoveCount();
-    BestResult::Record(LevelNumber(), _clearedMoves);
     if (Summary) Summary->Text = SummaryText(_clearedMoves, Par(), Best());
     if (Perfect) Perfect->SetActive(ClearedAtPar());
     ShowStars();
