@@ -176,6 +176,7 @@ nlohmann::json GameApp::State() const {
         {"clear", ui && open(ui->GameClear)},
         {"daily", ui && open(ui->DailyReward)},
         {"skin", ui && open(ui->Skin)},
+        {"levels", ui && open(ui->Levels)},
     };
 
     // Every button shown now, by name, with the centre of its hit area in screen pixels.

@@ -4,42 +4,9 @@
 const { test } = require("node:test");
 const assert = require("node:assert");
 const b = require("./browser.js");
+const { tap, dragBlock } = require("./touch.js");
 
 const web = b.useBrowser();
-
-// Screen pixels (the game's, device pixels) to the page's CSS pixels.
-const css = (p) => ({ x: p[0] / b.PHONE.deviceScaleFactor, y: p[1] / b.PHONE.deviceScaleFactor });
-
-async function touchDrag(page, from, to, steps = 12) {
-  const a = css(from), z = css(to);
-  await page.touchscreen.touchStart(a.x, a.y);
-  for (let i = 1; i <= steps; ++i)
-    await page.touchscreen.touchMove(a.x + ((z.x - a.x) * i) / steps, a.y + ((z.y - a.y) * i) / steps);
-  await page.touchscreen.touchEnd();
-}
-
-async function tap(page, at) {
-  const p = css(at);
-  await page.touchscreen.tap(p.x, p.y);
-}
-
-// Screen pixels per world unit along x, from two blocks on the same row (the pets share the exit row).
-function pixelsPerUnitX(blocks) {
-  for (const a of blocks)
-    for (const c of blocks)
-      if (a !== c && a.screen && c.screen && a.pos[2] === c.pos[2] && a.pos[0] !== c.pos[0])
-        return [(c.screen[0] - a.screen[0]) / (c.pos[0] - a.pos[0]), (c.screen[1] - a.screen[1]) / (c.pos[0] - a.pos[0])];
-  throw new Error("no two blocks on one row");
-}
-
-async function dragBlock(page, index, units) {
-  const s = await b.waitState(page, (s) => s.canPlay && !s.blocks.some((k) => k.moving), "a still board");
-  const block = s.blocks[index];
-  const step = pixelsPerUnitX(s.blocks);
-  // A little short of the goal: the block snaps to the nearest cell.
-  const travel = units - Math.sign(units) * 0.2;
-  await touchDrag(page, block.screen, [block.screen[0] + step[0] * travel, block.screen[1] + step[1] * travel]);
-}
 
 test("level 1 played with touch on a phone, then kept across a reload", async () => {
   const page = await web.browser.newPage();
