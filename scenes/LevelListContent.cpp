@@ -5,7 +5,6 @@
 #include "engine/ui/UIRoot.h"
 #include "game/board/GameController.h"
 #include "game/shell/LevelButton.h"
-#include "game/shell/LevelLabel.h"
 #include "game/shell/LevelList.h"
 #include "game/shell/LevelsBackButton.h"
 #include "game/shell/LevelsButton.h"
@@ -31,6 +30,9 @@ constexpr float BACKDROP = 8000.0f;
 const Vec2 LEVELS_SIZE{250, 130};
 const Vec2 LEVELS_DOCK{113 + 75 + 20 + 125, 127};
 constexpr float LEVELS_HIDDEN_MARGIN = 400.0f;
+// From the level caption's centre.
+const Vec2 REPLAY_MARK_AT{-186, 0};
+constexpr const char* REPLAY_TEXT = "Replay";
 const Vec2 CELL_SIZE{124, 144};
 
 eng::Color Sheet() {
@@ -82,14 +84,28 @@ class ReplayLook : public eng::Component {
 public:
     eng::Object* Reward = nullptr;
     eng::UILabel* SkipIcon = nullptr;
+    eng::Object* Mark = nullptr;  // beside the level caption
 
     void Start() override {
         GameController* controller = GetWorld().FindObjectOfType<GameController>();
         if (!controller || !controller->IsReplay()) return;
         if (Reward) Reward->SetActive(false);
         if (SkipIcon) SkipIcon->Text = "forward";
+        if (Mark) Mark->SetActive(true);
     }
 };
+
+// "Replay" in a pill left of the level caption, which names the level: between it and the home button
+// at every width, "Level 320" too.
+eng::Object* BuildReplayMark(eng::Object& caption) {
+    eng::Object* mark = Node(*caption.Parent(), "ReplayMark", REPLAY_MARK_AT);
+    mark->SetActive(false);
+    Sprite(*mark, "Back", "Pill", {0, 0}, {110, 50}, Replay(), caption.GetComponent<eng::Widget>()->Depth,
+           true);
+    Label(*mark, "Text", REPLAY_TEXT, {0, 1}, {100, 44}, 26, eng::Color::White(),
+          caption.GetComponent<eng::Widget>()->Depth + 1);
+    return mark;
+}
 
 void BuildLevelsButton(eng::Object& root, UIController& ui) {
     eng::Object* dock = Dock(root, "LevelsDock", {0, 0}, LEVELS_DOCK);
@@ -151,8 +167,7 @@ void BuildLevelListContent(eng::World& world, eng::Object& uiRoot, UIController&
     look->Reward = ui.GameClear ? ui.GameClear->FindChild("Reward") : nullptr;
     if (eng::Object* skip = world.Find("SkipButton"))
         if (eng::Object* icon = skip->FindChild("Icon")) look->SkipIcon = icon->GetComponent<eng::UILabel>();
-    if (eng::Object* caption = world.Find("LevelLabel"))
-        if (auto* label = caption->GetComponent<LevelLabel>()) label->ReplayTint = Replay();
+    if (eng::Object* caption = world.Find("LevelLabel")) look->Mark = BuildReplayMark(*caption);
 }
 
 }  // namespace game

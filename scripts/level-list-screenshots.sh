@@ -37,7 +37,7 @@ for entry in "levels 540x960" "levels-wide 1280x720"; do
     "$BIN" --headless --window "$size" --data "$data" --script - | python3 -c '
 import json, sys
 b = json.load(sys.stdin)["buttons"]
-print(*map(int, b["LevelsButton"] + b["LevelButton_4"]))')
+print(*map(int, b["LevelsButton"] + b["LevelButton_15"]))')
   data=$(mktemp -d -p "$WORK"); cp "$WORK/prefs.json" "$data/"
   "$BIN" --window "$size" --data "$data" >"$WORK/$name.log" 2>&1 &
   game=$!
@@ -47,7 +47,7 @@ print(*map(int, b["LevelsButton"] + b["LevelButton_4"]))')
   sleep 1.5
   import -window "$win" "$DOCS/screenshot-$name.png"
   if [ "$name" = levels ]; then
-    # Level 4 played again: the top strip says so.
+    # Level 15 played again: the top strip says so.
     xdotool mousemove --window "$win" "$cx" "$cy" click 1
     sleep 4
     import -window "$win" "$DOCS/screenshot-replay.png"

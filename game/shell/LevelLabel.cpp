@@ -27,16 +27,8 @@ void LevelLabel::UpdateStatus() {
     // that does not load is played as the next one that does.
     GameController* controller = GetWorld().FindObjectOfType<GameController>();
     int stage = controller ? controller->Stage() : UserData::GetCurrentStage();
-    auto* label = GetObject().GetComponent<eng::UILabel>();
-    if (!label) return;
-    if (controller && controller->IsReplay()) {
-        // The strip says a replay is on, and of which level, in the replay's own colour and size.
-        label->Text = REPLAY_PREFIX + std::to_string(stage + 1);
-        label->FontSize = REPLAY_FONT_SIZE;
-        label->Tint = ReplayTint;
-        return;
-    }
-    label->Text = "Level " + std::to_string(stage + 1);
+    if (auto* label = GetObject().GetComponent<eng::UILabel>())
+        label->Text = "Level " + std::to_string(stage + 1);
 }
 
 }  // namespace game

@@ -220,7 +220,9 @@ TEST_F(LevelListTest, AReplayAtParLiftsTwoStarsToThreeAndPaysNothing) {
     ASSERT_TRUE(Replaying());
     EXPECT_EQ(BoardLevel(), level);
     EXPECT_EQ(App().State()["replay"], level);
-    EXPECT_EQ(World().Find("LevelLabel")->GetComponent<eng::UILabel>()->Text, "Replay Level 4");
+    // The top strip names the level and marks it as a replay.
+    EXPECT_EQ(World().Find("LevelLabel")->GetComponent<eng::UILabel>()->Text, "Level 4");
+    EXPECT_TRUE(World().Find("ReplayMark")->ActiveInHierarchy());
     Plugin().ClearCalls();
 
     FlushRecorder recorder(Store());
@@ -252,6 +254,7 @@ TEST_F(LevelListTest, AReplayAtParLiftsTwoStarsToThreeAndPaysNothing) {
     EXPECT_EQ(UserData::GetCurrentStage(), 9);
     EXPECT_EQ(App().State()["replay"], nullptr);
     EXPECT_EQ(World().Find("LevelLabel")->GetComponent<eng::UILabel>()->Text, "Level 10");
+    EXPECT_FALSE(World().Find("ReplayMark")->ActiveInHierarchy());
 }
 
 TEST_F(LevelListTest, AWorseReplayLeavesStarsAndBest) {
