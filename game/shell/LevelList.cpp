@@ -28,11 +28,13 @@ void LevelList::OnEnable() {
     ScrollTo(_current);
     _wasHeld = GetWorld().PointerHeld();
     _tracking = _dragging = false;
+    _velocity = 0.0f;
     Place();
 }
 
 void LevelList::OnDisable() {
     _tracking = _dragging = false;
+    _velocity = 0.0f;
 }
 
 LevelList::View LevelList::Area() const {
@@ -64,6 +66,7 @@ void LevelList::ScrollTo(int level) {
     int row = (std::clamp(level, 1, LEVEL_COUNT) - 1) / Columns();
     float centre = (static_cast<float>(row) + 0.5f) * RowHeight;
     _scroll = std::clamp(centre - (view.Top - view.Bottom) * 0.5f, 0.0f, MaxScroll());
+    _velocity = 0.0f;
 }
 
 LevelButton* LevelList::CellOf(int level) const {
@@ -90,7 +93,13 @@ void LevelList::Update() {
     const eng::UIRoot* root = GetObject().GetComponentInParent<eng::UIRoot>();
     const bool held = world.PointerHeld();
     const eng::Vec2 at = world.PointerPosition();
+    const float dt = world.UnscaledDeltaTime();
+    const float was = _scroll;
     if (root && held && !_wasHeld) {
+        // A finger on a gliding grid stops it where it is, and presses no level.
+        if (_velocity != 0.0f)
+            if (auto* ui = world.FindSystem<eng::UISystem>()) ui->CancelPress();
+        _velocity = 0.0f;
         // Only a press in the grid scrolls it; the header's buttons keep theirs.
         eng::Vec4 origin = eng::UIRoot::LayoutMatrix(GetObject()) * eng::Vec4(0, 0, 0, 1);
         float y = root->ScreenToLayout(at).y - origin.y;
@@ -108,9 +117,21 @@ void LevelList::Update() {
             if (auto* ui = world.FindSystem<eng::UISystem>()) ui->CancelPress();
         }
         // Screen y grows downwards: a finger going up moves the grid up.
-        if (_dragging) _scroll = std::clamp(_pressScroll + (_pressAt.y - at.y) / scale, 0.0f, MaxScroll());
+        if (_dragging) {
+            _scroll = std::clamp(_pressScroll + (_pressAt.y - at.y) / scale, 0.0f, MaxScroll());
+            // The speed of the last few frames, which the glide starts from.
+            if (dt > 0.0f) _velocity = 0.5f * _velocity + 0.5f * (_scroll - was) / dt;
+        }
     }
-    if (!held) _tracking = _dragging = false;
+    if (!held) {
+        if (!_dragging && _velocity != 0.0f && dt > 0.0f) {
+            _scroll = std::clamp(_scroll + _velocity * dt, 0.0f, MaxScroll());
+            _velocity *= std::pow(GLIDE_DECAY, dt);
+            if (std::abs(_velocity) < GLIDE_MIN_SPEED || _scroll <= 0.0f || _scroll >= MaxScroll())
+                _velocity = 0.0f;
+        }
+        _tracking = _dragging = false;
+    }
     _wasHeld = held;
 }
 

@@ -22,6 +22,10 @@ public:
     static constexpr int LEVEL_COUNT = 320;
     // Layout units a finger travels before a press on a cell becomes a scroll.
     static constexpr float DRAG_SLOP = 14.0f;
+    // A grid let go while moving glides on, slowing by this factor each second, and stops below the
+    // least speed (layout units a second).
+    static constexpr float GLIDE_DECAY = 0.02f;
+    static constexpr float GLIDE_MIN_SPEED = 30.0f;
 
     // One cell, a LevelButton on its root; copied under this object as the view needs.
     eng::Template CellPrefab;
@@ -48,6 +52,8 @@ public:
     void ScrollTo(int level);
 
     float Scroll() const { return _scroll; }
+    // Still moving after the finger let go.
+    bool Gliding() const { return _velocity != 0.0f; }
     float MaxScroll() const;
     int Columns() const;
     // The cell showing a level, if it is in view.
@@ -68,6 +74,7 @@ private:
     bool _dragging = false;
     eng::Vec2 _pressAt{0.0f};
     float _pressScroll = 0.0f;
+    float _velocity = 0.0f;  // layout units a second, while dragged and then gliding
 };
 
 }  // namespace game

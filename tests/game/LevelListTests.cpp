@@ -198,6 +198,47 @@ TEST_F(LevelListTest, ADragThatBeginsOnALevelScrollsAndPlaysNothing) {
     EXPECT_EQ(BoardLevel(), 3);
 }
 
+TEST_F(LevelListTest, AFlickGlidesOnAndATouchStopsItWithoutPlayingALevel) {
+    std::vector<std::pair<int, int>> cleared;
+    for (int level = 1; level < 100; ++level) cleared.emplace_back(level, 40);
+    StartWith(100, cleared);
+    OpenList();
+    List()->ScrollTo(1);
+    Frames(1);
+    const int loads = World().SceneLoadCount();
+    eng::Vec2 at = World().ScreenSize() * eng::Vec2(0.5f, 0.8f);
+    Pointer().Press(at);
+    for (int i = 0; i < 4; ++i) {
+        at.y -= World().ScreenSize().y * 0.08f;
+        Pointer().Move(at);
+    }
+    Pointer().Release();
+    const float released = List()->Scroll();
+    ASSERT_TRUE(List()->Gliding());
+    Frames(6);
+    EXPECT_GT(List()->Scroll(), released) << "the grid stopped with the finger";
+
+    // A finger on the gliding grid, over a level that may be played: the grid stops, nothing loads.
+    LevelButton* cell = nullptr;
+    for (int level = 1; level <= 100 && !cell; ++level)
+        if (LevelButton* c = List()->CellOf(level); c && c->Button()->AcceptsClicks()) cell = c;
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(List()->Gliding());
+    Pointer().Press(cell->Button()->HitWidget()->ScreenCenter());
+    const float stopped = List()->Scroll();
+    Pointer().Release();
+    Frames(30);
+    EXPECT_FALSE(List()->Gliding());
+    EXPECT_FLOAT_EQ(List()->Scroll(), stopped);
+    EXPECT_EQ(World().SceneLoadCount(), loads);
+    EXPECT_TRUE(ListOpen());
+
+    // Let go, a glide comes to rest by itself.
+    DragList(-0.3f * World().ScreenSize().y);
+    for (int i = 0; i < 600 && List()->Gliding(); ++i) Frames(1);
+    EXPECT_FALSE(List()->Gliding());
+}
+
 TEST_F(LevelListTest, TheBackKeyClosesTheListAndOnlyThenAsksToQuit) {
     StartWith(5, {{1, 2}});
     OpenList();
