@@ -22,7 +22,7 @@ void LevelList::OnEnable() {
     _current = LevelProgress::CurrentLevel();
     if (StarTotal)
         StarTotal->Text = std::to_string(LevelProgress::TotalStars()) + " / " +
-                          std::to_string(LevelProgress::STARS_PER_LEVEL * LEVEL_COUNT);
+                          std::to_string(LevelProgress::STARS_PER_LEVEL * GameController::LEVEL_COUNT);
     // The saved data may have changed since the list last showed: every cell is filled anew.
     for (LevelButton* cell : _cells) cell->Show(cell->Level() > 0 ? cell->Level() : 1, _current);
     ScrollTo(_current);
@@ -57,13 +57,13 @@ int LevelList::Columns() const {
 
 float LevelList::MaxScroll() const {
     View view = Area();
-    int rows = (LEVEL_COUNT + Columns() - 1) / Columns();
+    int rows = (GameController::LEVEL_COUNT + Columns() - 1) / Columns();
     return std::max(0.0f, static_cast<float>(rows) * RowHeight - (view.Top - view.Bottom));
 }
 
 void LevelList::ScrollTo(int level) {
     View view = Area();
-    int row = (std::clamp(level, 1, LEVEL_COUNT) - 1) / Columns();
+    int row = (std::clamp(level, 1, GameController::LEVEL_COUNT) - 1) / Columns();
     float centre = (static_cast<float>(row) + 0.5f) * RowHeight;
     _scroll = std::clamp(centre - (view.Top - view.Bottom) * 0.5f, 0.0f, MaxScroll());
     _velocity = 0.0f;
@@ -144,7 +144,7 @@ void LevelList::Place() {
     if (!root || RowHeight <= 0.0f) return;
     const View view = Area();
     const int columns = Columns();
-    const int rows = (LEVEL_COUNT + columns - 1) / columns;
+    const int rows = (GameController::LEVEL_COUNT + columns - 1) / columns;
     // A turned or resized screen may leave less to scroll.
     _scroll = std::clamp(_scroll, 0.0f, MaxScroll());
     const int first = std::clamp(static_cast<int>(std::floor(_scroll / RowHeight)), 0, rows - 1);
@@ -159,7 +159,7 @@ void LevelList::Place() {
         const float y = view.Top - (static_cast<float>(row) + 0.5f) * RowHeight + _scroll;
         for (int column = 0; column < columns; ++column) {
             const int level = row * columns + column + 1;
-            if (level > LEVEL_COUNT) break;
+            if (level > GameController::LEVEL_COUNT) break;
             if (used == _cells.size()) {
                 eng::Object* copy = GetWorld().Instantiate(CellPrefab, GetObject().Position(),
                                                            eng::IdentityRotation(), &GetObject());

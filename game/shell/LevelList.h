@@ -19,7 +19,6 @@ class LevelButton;
 
 class LevelList : public eng::Component {
 public:
-    static constexpr int LEVEL_COUNT = 320;
     // Layout units a finger travels before a press on a cell becomes a scroll.
     static constexpr float DRAG_SLOP = 14.0f;
     // A grid let go while moving glides on, slowing by this factor each second, and stops below the
