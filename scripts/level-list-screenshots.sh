@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Window screenshots of the level list and of a replay, under Xvfb, for the README: a phone and a
-# landscape window, on saved data of a player at level 24 who cleared most levels before it.
+# landscape window, on saved data of a player at level 24 who cleared most levels before it; and the
+# title of level 1 on a first start, with its levels button.
 #   scripts/level-list-screenshots.sh [BINARY] [DOCS_FOLDER]
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,6 +28,16 @@ for level in range(1, 24):
         prefs["BEST_%d" % level] = sum(par[level - 1]) + extra[level % len(extra)]
 json.dump(prefs, open(sys.argv[2], "w"))
 PY
+
+# The first start's title.
+data=$(mktemp -d -p "$WORK")
+"$BIN" --window 540x960 --data "$data" >"$WORK/title.log" 2>&1 &
+game=$!
+win=$(xdotool search --sync --onlyvisible --name "^Shuntling$" | head -n 1)
+sleep 4
+import -window "$win" "$DOCS/screenshot-title.png"
+kill "$game" 2>/dev/null || true
+wait "$game" 2>/dev/null || true
 
 # name, window
 for entry in "levels 540x960" "levels-wide 1280x720"; do
@@ -55,4 +66,4 @@ print(*map(int, b["LevelsButton"] + b["LevelButton_15"]))')
   kill "$game" 2>/dev/null || true
   wait "$game" 2>/dev/null || true
 done
-echo "wrote $DOCS/screenshot-levels.png, screenshot-levels-wide.png, screenshot-replay.png"
+echo "wrote $DOCS/screenshot-title.png, screenshot-levels.png, screenshot-levels-wide.png, screenshot-replay.png"

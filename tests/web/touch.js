@@ -3,11 +3,14 @@
 "use strict";
 const b = require("./browser.js");
 
-// Screen pixels (the game's, device pixels) to the page's CSS pixels.
-const css = (p) => ({ x: p[0] / b.PHONE.deviceScaleFactor, y: p[1] / b.PHONE.deviceScaleFactor });
+// Screen pixels (the game's, device pixels) to the page's CSS pixels, at the page's own pixel ratio.
+function css(page, p) {
+  const ratio = (page.viewport() && page.viewport().deviceScaleFactor) || 1;
+  return { x: p[0] / ratio, y: p[1] / ratio };
+}
 
 async function touchDrag(page, from, to, steps = 12) {
-  const a = css(from), z = css(to);
+  const a = css(page, from), z = css(page, to);
   await page.touchscreen.touchStart(a.x, a.y);
   for (let i = 1; i <= steps; ++i)
     await page.touchscreen.touchMove(a.x + ((z.x - a.x) * i) / steps, a.y + ((z.y - a.y) * i) / steps);
@@ -15,7 +18,7 @@ async function touchDrag(page, from, to, steps = 12) {
 }
 
 async function tap(page, at) {
-  const p = css(at);
+  const p = css(page, at);
   await page.touchscreen.tap(p.x, p.y);
 }
 
