@@ -57,6 +57,18 @@ TEST_F(ClearReward, TheClearSavesStageBestAndRewardOwedInOneFlush) {
     EXPECT_EQ(IntOr0(saved, UserData::COIN), 0);
 }
 
+TEST_F(ClearReward, AClearAfterATapSavesTheMovesThatMovedSomethingAsItsBestInItsOneFlush) {
+    StartAt(0);
+    Pointer().Tap(2);  // kept for undo, but no move: the best must not count it
+    Frames(30);
+    FlushRecorder recorder(Store());
+    UserData::SetStore(&recorder);
+    ClearLevelOne();
+    UserData::SetStore(&Store());
+    ASSERT_EQ(recorder.Flushed.size(), 1u) << "the clear wrote more than once";
+    EXPECT_EQ(recorder.Flushed.front()["BEST_1"], 2);
+}
+
 TEST_F(ClearReward, QuittingOnTheClearPanelPaysTheRewardAtTheNextStartOnce) {
     StartAt(0);
     ClearLevelOne();
