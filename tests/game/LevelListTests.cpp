@@ -255,6 +255,13 @@ TEST_F(LevelListTest, AReplayAtParLiftsTwoStarsToThreeAndPaysNothing) {
     const int level = 4;
     StartWith(10, {{1, 2}, {level, TwoStarMoves(level)}}, 70);
     Store().SetInt(UserData::UNPAID_REWARD, 0);
+    // Skins bought and a daily-reward clock running: a replay leaves them as they are.
+    Store().SetInt(UserData::SkinStatusKey(3), 1);
+    Store().SetInt(UserData::SELECTED_SKIN, 3);
+    AwayFor(60.0);  // the trip to the background starts the clock
+    Store().Flush();
+    const nlohmann::json savedBefore = Store().Snapshot();
+    ASSERT_TRUE(savedBefore.contains(UserData::DAILY_REWARD));
     const int starsBefore = LevelProgress::TotalStars();
     OpenList();
     ChooseLevel(level);
@@ -294,6 +301,11 @@ TEST_F(LevelListTest, AReplayAtParLiftsTwoStarsToThreeAndPaysNothing) {
     EXPECT_EQ(UserData::RewardOwed(), 0);
     EXPECT_EQ(UserData::GetCurrentStage(), 9);
     EXPECT_EQ(App().State()["replay"], nullptr);
+    // The better best is all the replay saved.
+    nlohmann::json savedAfter = Store().Snapshot();
+    EXPECT_EQ(savedAfter[BestResult::Key(level)], ParOf(level));
+    savedAfter[BestResult::Key(level)] = savedBefore[BestResult::Key(level)];
+    EXPECT_EQ(savedAfter, savedBefore);
     EXPECT_EQ(World().Find("LevelLabel")->GetComponent<eng::UILabel>()->Text, "Level 10");
     EXPECT_FALSE(World().Find("ReplayMark")->ActiveInHierarchy());
 }
