@@ -44,7 +44,7 @@ for entry in "levels 540x960" "levels-wide 1280x720"; do
   read -r name size <<<"$entry"
   # Where the buttons show at this size, from the headless game on the same saved data.
   data=$(mktemp -d -p "$WORK"); cp "$WORK/prefs.json" "$data/"
-  read -r lx ly cx cy < <(printf 'start\nuntil-play\nuntil-clickable LevelsButton\nclick LevelsButton\nframes 2\ndump\n' |
+  read -r lx ly cx cy < <(printf 'start\nuntil-play\nuntil-clickable LevelsButton\nseconds 1\nclick LevelsButton\nframes 2\ndump\n' |
     "$BIN" --headless --window "$size" --data "$data" --script - | python3 -c '
 import json, sys
 b = json.load(sys.stdin)["buttons"]
