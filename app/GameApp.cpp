@@ -20,6 +20,7 @@
 #include "game/board/GameController.h"
 #include "game/common/GameData.h"
 #include "game/common/UserData.h"
+#include "game/progress/LevelProgress.h"
 #include "game/progress/ParState.h"
 #include "game/services/DesktopNativeManager.h"
 #include "game/services/GameIdentity.h"
@@ -138,6 +139,7 @@ void GameApp::ResetProcessState() {
     GameData::StartGame = false;
     GameData::DailyReward = false;
     GameData::DailyRewardValue = 0;
+    GameData::ReplayLevel = 0;
 }
 
 nlohmann::json GameApp::State() const {
@@ -189,6 +191,7 @@ nlohmann::json GameApp::State() const {
         {"clear", ui && open(ui->GameClear)},
         {"daily", ui && open(ui->DailyReward)},
         {"skin", ui && open(ui->Skin)},
+        {"levels", ui && open(ui->Levels)},
     };
 
     // Every button shown now, by name, with the centre of its hit area in screen pixels.
@@ -230,6 +233,7 @@ nlohmann::json GameApp::State() const {
     state["notice"] =
         notices.Current() && notices.CurrentShownSince() >= 0.0 ? json(*notices.Current()) : json();
     AddParState(world, state);
+    AddLevelState(world, state);
     return state;
 }
 

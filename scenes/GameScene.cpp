@@ -45,6 +45,7 @@
 #include "scenes/BoardContent.h"
 #include "scenes/DialogOverlay.h"
 #include "scenes/FitCameraToBoards.h"
+#include "scenes/LevelListContent.h"
 #include "scenes/NoticeOverlay.h"
 #include "scenes/ParContent.h"
 #include "scenes/PluginOverlay.h"
@@ -278,7 +279,7 @@ void BuildClearPanel(eng::Object& root, UIController& ui, eng::Object& coinIcon)
     Label(*panel, "Title", "Level Complete!", {0, -110}, {560, 90}, 56, Colors::Ink(), DEPTH_POPUP + 2);
     for (int i = 0; i < 3; ++i)
         Sprite(*panel, "Star", "Star", {-110.0f + 110.0f * i, -200 + (i == 1 ? 14.0f : 0.0f)}, {96, 96},
-               Rgb(255, 200, 60), DEPTH_POPUP + 2);
+               Colors::Star(), DEPTH_POPUP + 2);
     eng::Object* reward = Node(*panel, "Reward", {0, -300});
     Sprite(*reward, "Gem", "Gem", {-50, 0}, {64, 64}, GemColor(), DEPTH_POPUP + 2);
     Label(*reward, "Amount", Caption("+", NextButton::LEVEL_REWARD), {34, 0}, {140, 70}, 46, Colors::Ink(),
@@ -500,6 +501,7 @@ void BuildGameScene(eng::World& world) {
     BuildSkinScreen(world, *uiObject, *camera, *ui);
     // The pets are shown against a wall across the main camera's whole view.
     fit->SoleView = camera->FindChild("SkinBackdrop");
+    BuildLevelListContent(world, *uiObject, *ui);
     BuildEffects(world, *ui);
     BuildPluginOverlay(world, *uiObject);
     BuildDialogOverlay(world, *uiObject);

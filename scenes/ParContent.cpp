@@ -60,10 +60,6 @@ private:
     }
 };
 
-// A star the clear did not earn: a pale shadow of the gold on the cream card.
-eng::Color StarUnlit() {
-    return Rgb(212, 200, 180);
-}
 eng::Color HintGold() {
     return Rgb(255, 206, 64);
 }
@@ -103,7 +99,7 @@ void BuildClearLines(UIController& ui, ParTracker& tracker) {
     std::sort(tracker.StarSprites.begin(), tracker.StarSprites.end(), [](eng::UISprite* a, eng::UISprite* b) {
         return a->GetObject().LocalPosition().x < b->GetObject().LocalPosition().x;
     });
-    tracker.StarOff = StarUnlit();
+    tracker.StarOff = Colors::StarOff();
 }
 
 HintMarker* BuildHintArrow(eng::World& world) {

@@ -35,6 +35,12 @@ eng::Color Colors::Success() {
 eng::Color Colors::Dim() {
     return Rgb(40, 30, 60, 0.55f);
 }
+eng::Color Colors::Star() {
+    return Rgb(255, 200, 60);
+}
+eng::Color Colors::StarOff() {
+    return Rgb(212, 200, 180);
+}
 
 eng::Object* Node(eng::Object& parent, const std::string& name, eng::Vec2 at) {
     eng::Object* o = parent.CreateChild(name);
@@ -42,10 +48,10 @@ eng::Object* Node(eng::Object& parent, const std::string& name, eng::Vec2 at) {
     return o;
 }
 
-eng::UISprite* Sprite(eng::Object& parent, const std::string& name, const std::string& sprite, eng::Vec2 at,
-                      eng::Vec2 size, eng::Color tint, int depth, bool sliced) {
-    eng::Object* o = Node(parent, name, at);
-    auto* s = o->AddComponent<eng::UISprite>();
+namespace {
+eng::UISprite* SpriteOn(eng::Object& o, const std::string& sprite, eng::Vec2 size, eng::Color tint, int depth,
+                        bool sliced) {
+    auto* s = o.AddComponent<eng::UISprite>();
     s->SpriteName = sprite;
     s->Width = size.x;
     s->Height = size.y;
@@ -53,6 +59,12 @@ eng::UISprite* Sprite(eng::Object& parent, const std::string& name, const std::s
     s->Depth = depth;
     s->Type = sliced ? eng::SpriteType::Sliced : eng::SpriteType::Simple;
     return s;
+}
+}  // namespace
+
+eng::UISprite* Sprite(eng::Object& parent, const std::string& name, const std::string& sprite, eng::Vec2 at,
+                      eng::Vec2 size, eng::Color tint, int depth, bool sliced) {
+    return SpriteOn(*Node(parent, name, at), sprite, size, tint, depth, sliced);
 }
 
 eng::UILabel* Label(eng::Object& parent, const std::string& name, const std::string& text, eng::Vec2 at,
@@ -78,8 +90,12 @@ eng::UILabel* Icon(eng::Object& parent, const std::string& name, const std::stri
 eng::Object* Button(eng::Object& parent, const std::string& name, const std::string& sprite, eng::Vec2 at,
                     eng::Vec2 size, eng::Color tint, int depth, const std::string& icon,
                     const std::string& caption, int fontSize) {
-    eng::UISprite* face = Sprite(parent, name, sprite, at, size, tint, depth, true);
-    eng::Object& o = face->GetObject();
+    return ButtonOn(*Node(parent, name, at), sprite, size, tint, depth, icon, caption, fontSize);
+}
+
+eng::Object* ButtonOn(eng::Object& o, const std::string& sprite, eng::Vec2 size, eng::Color tint, int depth,
+                      const std::string& icon, const std::string& caption, int fontSize) {
+    SpriteOn(o, sprite, size, tint, depth, true);
     auto* button = o.AddComponent<eng::UIButton>();
     button->DefaultColor = tint;
     button->HoverColor = eng::Color::Lerp(tint, eng::Color::White(), 0.15f);

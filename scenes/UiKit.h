@@ -24,6 +24,8 @@ struct Colors {
     static eng::Color Accent();     // rewards, videos
     static eng::Color Success();    // next, claim
     static eng::Color Dim();        // behind popups
+    static eng::Color Star();       // a star earned
+    static eng::Color StarOff();    // a star not earned: a pale shadow of the gold on the cream card
 };
 
 eng::Object* Node(eng::Object& parent, const std::string& name, eng::Vec2 at);
@@ -37,6 +39,9 @@ eng::UILabel* Icon(eng::Object& parent, const std::string& name, const std::stri
 eng::Object* Button(eng::Object& parent, const std::string& name, const std::string& sprite, eng::Vec2 at,
                     eng::Vec2 size, eng::Color tint, int depth, const std::string& icon = {},
                     const std::string& caption = {}, int fontSize = 34);
+// The same button made on an object of its own, as a template's root.
+eng::Object* ButtonOn(eng::Object& o, const std::string& sprite, eng::Vec2 size, eng::Color tint, int depth,
+                      const std::string& icon = {}, const std::string& caption = {}, int fontSize = 34);
 // "+50" for ("+", 50): a caption that shows a constant of the game.
 std::string Caption(const std::string& prefix, int amount);
 // Shows a toggle's off state beyond its sunken sprite: a slash over a faded icon.

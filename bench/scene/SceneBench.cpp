@@ -1,5 +1,6 @@
-// The game scene headless: a frame while a block is dragged, a level built from its file, and a
-// replay of every level's solution through the pointer.
+// The game scene headless: a frame while a block is dragged, a level built from its file, the level
+// list's first opening and a frame of its scroll, and a replay of every level's solution through the
+// pointer.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "game/board/GameController.h"
 #include "game/board/model/Board.h"
 #include "game/board/model/LevelDataObject.h"
+#include "game/shell/UIController.h"
 
 namespace game {
 namespace {
@@ -52,6 +54,41 @@ void BM_GameSceneLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameSceneLoad)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelListFirstOpen(benchmark::State& state) {
+    // A tap on the levels button in a fresh scene: the list fills its pool of cells and lays them out.
+    RunningGame session(200);
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.App->World().LoadScene("Game");
+        session.Platform.Step(session.App->World(), 1);
+        session.WaitForPlay();
+        UIController* ui = session.App->World().FindObjectOfType<UIController>();
+        state.ResumeTiming();
+        ui->ShowLevels();
+        session.Platform.Step(session.App->World(), 1);
+    }
+}
+BENCHMARK(BM_LevelListFirstOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelListFrameDuringScroll(benchmark::State& state) {
+    // A frame while a finger scrolls the open list, a row's height every few frames, so cells change
+    // levels as they would under a real drag.
+    RunningGame session(200);
+    eng::World& world = session.App->World();
+    world.FindObjectOfType<UIController>()->ShowLevels();
+    session.Platform.Step(world, 1);
+    eng::Vec2 at = world.ScreenSize() * 0.5f;
+    session.Pointer->Press(at);
+    float step = -12.0f;
+    for (auto _ : state) {
+        at.y += step;
+        if (at.y < world.ScreenSize().y * 0.1f || at.y > world.ScreenSize().y * 0.9f) step = -step;
+        world.QueuePointerMove(at);
+        session.Platform.Step(world, 1);
+    }
+}
+BENCHMARK(BM_LevelListFrameDuringScroll)->Unit(benchmark::kMicrosecond);
 
 void BM_ReplayAllLevels(benchmark::State& state) {
     for (auto _ : state) {

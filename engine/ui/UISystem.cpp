@@ -69,6 +69,12 @@ UIButton* UISystem::HoveredButton() const {
     return ButtonOf(_hovered);
 }
 
+void UISystem::CancelPress() {
+    UIButton* button = PressedButton();
+    _pressed = 0;
+    if (button && button->AcceptsClicks()) button->SetState(ButtonState::Normal, false);
+}
+
 void UISystem::SetHovered(UIButton* button) {
     UIButton* old = HoveredButton();
     if (old == button) return;

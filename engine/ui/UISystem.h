@@ -38,6 +38,9 @@ public:
     UIButton* ButtonAt(Vec2 screen) const;
 
     UIButton* PressedButton() const;
+    // Lets go of the pressed button without a click, as when the press turns into a scroll: it goes
+    // back to its normal look and the release clicks nothing.
+    void CancelPress();
     UIButton* HoveredButton() const;
 
     // Delivers the click notification to every running click handler on the object, in component

@@ -8,6 +8,7 @@
 #include "game/board/Block.h"
 #include "game/board/EntranceAnimation.h"
 #include "game/board/model/BoardGeometry.h"
+#include "game/common/BestResult.h"
 #include "game/common/GameData.h"
 #include "game/common/UserData.h"
 #include "game/services/NativeController.h"
@@ -45,7 +46,15 @@ void GameController::LoadData() {
     }
     if (UserData::GetCurrentStage() > LEVEL_COUNT - 1) UserData::SetCurrentStage(LOOP_STAGE);
     AdditionBlockList.clear();
-    LevelLoader::Setup setup = LevelLoader::Load(UserData::GetCurrentStage());
+    // The level list's choice is taken once: whatever loads the scene next plays the current level.
+    const int replay = std::exchange(GameData::ReplayLevel, 0);
+    LevelLoader::Setup setup;
+    if (replay >= 1 && replay <= LEVEL_COUNT) {
+        setup = LevelLoader::Load(replay - 1);
+        // A level that no longer loads is no replay of itself: play the current level instead.
+        _replay = setup.Found && setup.Stage == replay - 1;
+    }
+    if (!_replay) setup = LevelLoader::Load(UserData::GetCurrentStage());
     _stage = setup.Stage;
     _levelFound = setup.Found;
     _data = std::move(setup.Data);
@@ -177,6 +186,11 @@ void GameController::ResetGame() {
 }
 
 void GameController::Skip() {
+    if (_replay) {
+        // Leaving a replay: the current level again, the stage as it is.
+        if (Screens) Screens->LoadGameScene();
+        return;
+    }
     OnSkipLevel.Raise();
     UserData::SetCurrentStage(Stage() + 1);
     if (Screens) Screens->LoadGameScene();
@@ -192,7 +206,14 @@ void GameController::CheckGameClear() {
 
 void GameController::GameClear() {
     _canPlay = false;
+    _cleared = true;
     int s = Stage();
+    if (_replay) {
+        // The replay's one save: a better best, nothing else.
+        BestResult::Record(s + 1, _realMoves);
+        if (Screens) Screens->ShowGameClear();
+        return;
+    }
     if (s < REPORT_EVERY_CLEAR_BELOW || s % REPORT_CLEAR_EVERY == 0)
         NativeController::Instance()->ReportEvent(native_manager::CLEAR_LEVEL_EVENT + std::to_string(s));
     // One save holds the next stage, the best result and the reward still to pay: quitting on the

@@ -76,6 +76,11 @@ public:
     // The stage whose level is on the board: the saved one, or the next that loaded when it did not
     // (before a build, the saved one).
     int Stage() const;
+    // A replay of a cleared level: its clear keeps only a better best; the saved stage, the coins and
+    // the analytics are left alone, and a skip only leaves it.
+    bool IsReplay() const { return _replay; }
+    // Both pets are out: the level is cleared (and in this scene stays so).
+    bool IsCleared() const { return _cleared; }
     int AtGoalCount() const { return _atGoal; }
     bool Undoing() const { return _undoing; }
     // Some move is left that undo could take back (none before the first move, or past an exit).
@@ -103,6 +108,8 @@ private:
     int _count = 0;
     int _stage = -1;  // none built yet
     bool _levelFound = false;
+    bool _replay = false;
+    bool _cleared = false;
     std::optional<LevelDataObject> _data;
     int _atGoal = 0;
     bool _undoing = false;

@@ -7,6 +7,11 @@ namespace game {
 
 void SkipButton::OnClickButton() {
     ButtonAssisstant::OnClickButton();
+    // A replay is left at once: nothing is skipped, so no video is owed for it.
+    if (auto* board = GetWorld().FindObjectOfType<GameController>(); board && board->IsReplay()) {
+        board->Skip();
+        return;
+    }
     OnMovieAdsComplete();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Skips the current level in return for a watched rewarded video.
+// Skips the current level in return for a watched rewarded video; leaves a replay at once.
 
 #include "game/common/ButtonAssisstant.h"
 

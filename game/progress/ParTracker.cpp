@@ -51,11 +51,9 @@ std::optional<int> ParTracker::Best() const {
 }
 
 void ParTracker::LateUpdate() {
-    // The clear ends play and moves the stage on, both in the tween step of the last exit jump; after
-    // that step, in the same frame, the counter still holds exactly the moves of the clear.
-    bool playing = _controller && _controller->CanPlay();
-    if (_wasPlaying && !playing && !_cleared && UserData::GetCurrentStage() == _stage + 1) OnClear();
-    _wasPlaying = playing;
+    // The clear ends play in the tween step of the last exit jump; after that step, in the same frame,
+    // the counter still holds exactly the moves of the clear.
+    if (!_cleared && _controller && _controller->IsCleared()) OnClear();
 }
 
 void ParTracker::OnClear() {

@@ -52,7 +52,6 @@ private:
     GameController* _controller = nullptr;
     int _stage = -1;
     std::optional<LevelPar> _par;
-    bool _wasPlaying = false;
     bool _cleared = false;
     int _clearedMoves = 0;
     std::vector<eng::Color> _starOn;  // each star's own tint, for the ones earned

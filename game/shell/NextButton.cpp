@@ -10,6 +10,12 @@ void NextButton::OnClickButton() {
     ButtonAssisstant::OnClickButton();
     if (_claimed) return;
     _claimed = true;
+    // A replay pays nothing: back to the current level at once, with the advert any Next asks for.
+    if (auto* board = GetWorld().FindObjectOfType<GameController>(); board && board->IsReplay()) {
+        NativeController::Instance()->ShowIntersititalAds();
+        SceneNavigator::Instance()->LoadScene("Game");
+        return;
+    }
     InstantiateInCircle(LEVEL_REWARD);
 }
 

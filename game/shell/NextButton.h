@@ -1,6 +1,6 @@
 #pragma once
 // The clear screen's button: pays the level reward as flying gem tokens, then moves on to the next
-// level with an interstitial advert.
+// level with an interstitial advert; after a replay it goes back to the current level, unpaid.
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"

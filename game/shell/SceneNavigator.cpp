@@ -2,6 +2,7 @@
 
 #include "engine/bridge/PlatformServices.h"
 #include "engine/core/World.h"
+#include "game/shell/UIController.h"
 
 namespace game {
 
@@ -12,6 +13,8 @@ void SceneNavigator::Awake() {
 
 void SceneNavigator::Update() {
     if (!GetWorld().GetKeyDown(eng::KeyCode::Escape)) return;
+    // Back from the level list goes back to the title; only from there does it ask to quit.
+    if (UIController* ui = GetWorld().FindObjectOfType<UIController>(); ui && ui->HideLevels()) return;
     eng::World* world = &GetWorld();
     uint64_t self = GetObject().Id();
     eng::PlatformServices::Of(*world).Dialogs().Show(

@@ -19,12 +19,14 @@ void Play(eng::UITweener* tweener, bool forward) {
 bool UIController::IsUnderPopup() const {
     if (GameClear && GameClear->ActiveSelf()) return true;
     if (DailyReward && DailyReward->ActiveSelf()) return true;
+    if (Levels && Levels->ActiveSelf()) return true;
     return Skin && Skin->ActiveSelf();
 }
 
 void UIController::ShowTitle() {
     if (GameData::DailyReward) return;
     Play(ButtonSkin, true);
+    Play(ButtonLevels, true);
     if (Help) Help->SetActive(true);
 }
 
@@ -32,6 +34,7 @@ void UIController::StartGame() {
     if (!Help || !Help->ActiveSelf()) return;
     _showTitle = true;
     Play(ButtonSkin, false);
+    Play(ButtonLevels, false);
     Help->SetActive(false);
     Play(ButtonReset, true);
     Play(ButtonSkip, true);
@@ -70,6 +73,16 @@ void UIController::ShowSkin() {
 void UIController::HideSkin() {
     if (Skin) Skin->SetActive(false);
     if (Skin3D) Skin3D->SetActive(false);
+}
+
+void UIController::ShowLevels() {
+    if (Levels) Levels->SetActive(true);
+}
+
+bool UIController::HideLevels() {
+    if (!Levels || !Levels->ActiveSelf()) return false;
+    Levels->SetActive(false);
+    return true;
 }
 
 void UIController::EndGame() {

@@ -26,6 +26,8 @@ public:
     eng::UITweener* ButtonSkipAnim = nullptr;
     eng::UITweener* ButtonReset = nullptr;
     eng::UITweener* ButtonSkin = nullptr;
+    // The levels button's slide: in and out with the skin button.
+    eng::UITweener* ButtonLevels = nullptr;
     eng::Object* Help = nullptr;
     eng::Object* GameClear = nullptr;
     eng::UILabel* TimeLabel = nullptr;
@@ -34,6 +36,8 @@ public:
     eng::Object* DailyReward = nullptr;
     eng::Object* Skin = nullptr;
     eng::Object* Skin3D = nullptr;
+    // The level list, opened from the title overlay.
+    eng::Object* Levels = nullptr;
     // The board's event under the name the screens and the sounds use.
     static inline eng::Event<>& OnGameClear = BoardScreens::OnGameClear;
 
@@ -43,6 +47,9 @@ public:
     void ShowGameClear();
     void ShowSkin();
     void HideSkin();
+    void ShowLevels();
+    // Closes the level list; false when it was not open (the back key then asks to quit).
+    bool HideLevels();
     void EndGame();
     void HideSkipButton();
     void ShowSkipButton();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FlushRecorder.h"
 #include "GameFixtureHelpers.h"
 #include "game/common/BestResult.h"
 #include "game/shell/NextButton.h"
@@ -11,35 +12,6 @@
 
 namespace game {
 namespace {
-
-// Passes everything on to the game's store and keeps what each flush made durable.
-class FlushRecorder : public eng::PreferenceStore {
-public:
-    explicit FlushRecorder(eng::PreferenceStore& inner) : _inner(inner) {}
-    int GetInt(const std::string& key, int defaultValue) const override {
-        return _inner.GetInt(key, defaultValue);
-    }
-    void SetInt(const std::string& key, int value) override { _inner.SetInt(key, value); }
-    std::string GetString(const std::string& key, const std::string& defaultValue) const override {
-        return _inner.GetString(key, defaultValue);
-    }
-    void SetString(const std::string& key, const std::string& value) override {
-        _inner.SetString(key, value);
-    }
-    bool HasKey(const std::string& key) const override { return _inner.HasKey(key); }
-    void DeleteKey(const std::string& key) override { _inner.DeleteKey(key); }
-    bool Flush() override {
-        bool ok = _inner.Flush();
-        Flushed.push_back(_inner.Snapshot());
-        return ok;
-    }
-    nlohmann::json Snapshot() const override { return _inner.Snapshot(); }
-
-    std::vector<nlohmann::json> Flushed;
-
-private:
-    eng::PreferenceStore& _inner;
-};
 
 int IntOr0(const nlohmann::json& prefs, const char* key) {
     return prefs.contains(key) ? prefs[key].get<int>() : 0;

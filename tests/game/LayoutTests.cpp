@@ -27,11 +27,13 @@
 #include "game/board/Block.h"
 #include "game/board/Player.h"
 #include "game/board/model/BoardGeometry.h"
+#include "game/shell/LevelList.h"
 #include "scenes/FitCameraToBoards.h"
 #include "scenes/LayoutState.h"
 #include "scenes/NoticeOverlay.h"
 #include "scenes/ScreenLayout.h"
 #include "tests/game/GameFixture.h"
+#include "tests/game/ScreenShapes.h"
 #include "tests/support/TempFolder.h"
 
 namespace game {
@@ -39,27 +41,6 @@ namespace {
 
 using eng::Rect;
 using eng::Vec2;
-
-struct Shape {
-    const char* Name;
-    Vec2 Screen;
-    eng::EdgeInsets Safe;
-};
-
-const Shape SHAPES[] = {
-    {"phone 540x960", {540, 960}, {}},
-    {"phone 1080x1920", {1080, 1920}, {}},
-    {"phone 19.5:9", {1080, 2340}, {}},
-    {"phone 20:9", {1080, 2400}, {}},
-    {"phone 1440x3200", {1440, 3200}, {}},
-    {"notch and home bar", {720, 1280}, {120, 0, 60, 0}},
-    {"tablet", {1536, 2048}, {}},
-    {"landscape 1280x720", {1280, 720}, {}},
-    {"landscape 800x600", {800, 600}, {}},
-    {"landscape 1920x1080", {1920, 1080}, {}},
-    {"landscape 2400x1080", {2400, 1080}, {}},
-    {"square", {1000, 1000}, {}},
-};
 
 constexpr float EPS = 0.5f;  // pixels
 // The least room between a card's edge and a button on it, in layout units.
@@ -392,6 +373,15 @@ TEST_F(Layout, EveryStepHoldsAtEveryScreenShape) {
         ASSERT_TRUE(Ui()->Skin->ActiveSelf());
         Check("skin screen");
         CheckBoardsHidden("skin screen");
+
+        Open(shape);
+        ASSERT_TRUE(Pointer().ClickReachable("LevelsButton"));
+        Settle();
+        ASSERT_TRUE(Ui()->Levels->ActiveSelf());
+        Check("level list");
+        Ui()->Levels->GetComponent<LevelList>()->ScrollTo(160);
+        Frames(1);
+        Check("level list, scrolled halfway");
 
         Open(shape);
         World().QueuePause(true);

@@ -83,6 +83,7 @@ protected:
         game::GameData::StartGame = false;
         game::GameData::DailyReward = false;
         game::GameData::DailyRewardValue = 0;
+        game::GameData::ReplayLevel = 0;
         eng::Random::Seed(12345u);
         eng::Audio(World);  // the recording backend, the default
         Plugin = game::RecordingPlugin::Install(eng::Bridge::Of(World).Registry(),

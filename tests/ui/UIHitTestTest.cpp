@@ -202,3 +202,22 @@ TEST(UIHitTest, HiddenRootsAndInactiveButtonsTakeNoPress) {
 }
 
 }  // namespace
+
+TEST(UIHitTest, ACancelledPressClicksNothingOnReleaseAndLooksNormalAgain) {
+    UiWorld ui;
+    auto button = ui.Button("Cell", {0, 0});
+    ui.Tick();
+    eng::Vec2 at = ui.Screen({0, 0});
+    ui.World.QueuePointerDown(at);
+    ui.Tick();
+    ASSERT_EQ(button.Button->State(), ButtonState::Pressed);
+    auto& system = ui.World.System<eng::UISystem>();
+    system.CancelPress();  // the press became a scroll
+    EXPECT_EQ(system.PressedButton(), nullptr);
+    EXPECT_EQ(button.Button->State(), ButtonState::Normal);
+    ui.World.QueuePointerUp(at);
+    ui.Tick();
+    EXPECT_EQ(button.Counter->Clicks, 0);
+    ui.Click(at);  // the next press is a press as ever
+    EXPECT_EQ(button.Counter->Clicks, 1);
+}

@@ -112,32 +112,10 @@ async function waitState(page, test, what, timeout = 60000) {
   }
 }
 
-// Screen pixels (the game's, device pixels) to the phone page's CSS pixels.
-const css = (p) => ({ x: p[0] / PHONE.deviceScaleFactor, y: p[1] / PHONE.deviceScaleFactor });
-
-async function touchDrag(page, from, to, steps = 12) {
-  const a = css(from), z = css(to);
-  await page.touchscreen.touchStart(a.x, a.y);
-  for (let i = 1; i <= steps; ++i)
-    await page.touchscreen.touchMove(a.x + ((z.x - a.x) * i) / steps, a.y + ((z.y - a.y) * i) / steps);
-  await page.touchscreen.touchEnd();
-}
-
-async function tap(page, at) {
-  const p = css(at);
-  await page.touchscreen.tap(p.x, p.y);
-}
-
-// A finger drags a block `units` cells along its axis.
-async function dragBlock(page, index, units) {
-  const s = await waitState(page, (s) => s.canPlay && !s.blocks.some((k) => k.moving), "a still board");
-  const block = s.blocks[index];
-  // The dump's screen step of one cell along the block's axis.
-  const step = block.cell;
-  // A little short of the goal: the block snaps to the nearest cell.
-  const travel = units - Math.sign(units) * 0.2;
-  await touchDrag(page, block.screen, [block.screen[0] + step[0] * travel, block.screen[1] + step[1] * travel]);
-}
+// The finger's helpers live in touch.js, which needs this file: taken when first used.
+const touch = () => require("./touch.js");
+const tap = (page, at) => touch().tap(page, at);
+const dragBlock = (page, index, units) => touch().dragBlock(page, index, units);
 
 // Level 1 cleared as a player would: each pet's block dragged to the goal.
 async function clearLevel1(page) {
@@ -166,5 +144,5 @@ async function tapButton(page, name) {
 // Waits until what the page's saved-data folder holds is in the browser's storage.
 const stored = (page) => page.evaluate(() => Module.shuntlingSave.flush());
 
-module.exports = { DIST, serve, launch, useBrowser, PHONE, watchConsole, state, waitState, css, touchDrag, tap,
-  dragBlock, clearLevel1, openGame, tapButton, stored };
+module.exports = { DIST, serve, launch, useBrowser, PHONE, watchConsole, state, waitState, tap, dragBlock,
+  clearLevel1, openGame, tapButton, stored };

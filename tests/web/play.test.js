@@ -4,10 +4,9 @@
 const { test } = require("node:test");
 const assert = require("node:assert");
 const b = require("./browser.js");
+const { tap, dragBlock } = require("./touch.js");
 
 const web = b.useBrowser();
-
-const { tap, dragBlock } = b;
 
 test("level 1 played with touch on a phone, then kept across a reload", async () => {
   const page = await web.browser.newPage();

@@ -26,7 +26,8 @@ const std::vector<std::pair<std::string, uint32_t>>& Table() {
         {"settings", 0xf013},    {"info", 0xf129},          {"question", 0xf128},
         {"thumbs-up", 0xf164},   {"shopping-cart", 0xf07a}, {"bolt", 0xf0e7},
         {"circle", 0xf111},      {"hand", 0xf25a},          {"ban", 0xf05e},
-        {"clock", 0xf017},       {"calendar", 0xf073},
+        {"clock", 0xf017},       {"calendar", 0xf073},      {"th", 0xf00a},
+        {"th-large", 0xf009},
     };
     return table;
 }
