@@ -3,6 +3,7 @@
 // into the page.
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -18,6 +19,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "game/board/GameController.h"
+#include "game/board/LevelLoader.h"
+#include "game/common/UserData.h"
 #include "game/services/DesktopNativeManager.h"
 #include "game/services/GameIdentity.h"
 
@@ -46,6 +49,12 @@ EM_JS(void, shuntling_page_frame, (int frame, int canPlay, double ms), {
 });
 // A benchmark page waits for each frame to be drawn, so its time is the whole frame's.
 EM_JS(int, shuntling_page_bench, (), { return Module.shuntlingBench ? 1 : 0; });
+// Whether the page's second pack (levels further on, the sounds) is still on its way; asks for it.
+EM_JS(int, shuntling_page_more_pending, (), {
+    if (!Module.shuntlingLoadMore || Module.shuntlingMoreReady) return 0;
+    Module.shuntlingLoadMore();
+    return 1;
+});
 // clang-format on
 
 // New whole lines of a report go to the console (the driver's errors as warnings); the last state
@@ -109,9 +118,23 @@ std::string g_state;
 bool g_bench = false;
 
 bool g_inFrame = false;
+bool g_started = false;
+
+// The saved stage's level may be one of those in the page's second pack: the game starts once it is in.
+bool StageLevelHere() {
+    std::string file =
+        eng::Assets::PathOf(game::LevelLoader::LevelPath(game::UserData::GetCurrentStage()) + ".json");
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) || !shuntling_page_more_pending();
+}
 
 void Frame() {
     if (g_inFrame || !g_app || g_platform->QuitRequested()) return;
+    if (!g_started) {
+        if (!StageLevelHere()) return;
+        g_started = true;
+        g_app->Start();
+    }
     g_inFrame = true;
     struct Done {
         ~Done() { g_inFrame = false; }
@@ -142,7 +165,7 @@ void Frame() {
 extern "C" {
 // The game's state as the driver's dump reports it, for the page's tests.
 EMSCRIPTEN_KEEPALIVE const char* shuntling_web_state() {
-    g_state = g_app ? g_app->State().dump() : "null";
+    g_state = g_app && g_started ? g_app->State().dump() : "null";
     return g_state.c_str();
 }
 }
@@ -177,8 +200,7 @@ int main() {
     g_app->World().SetScreenSize(g_platform->DrawableSize());
     g_platform->SetFrameRunner(Frame);
     g_bench = shuntling_page_bench() != 0;
-    g_app->Start();
-    // The page's animation frames drive the game; main returns and the runtime stays.
+    // The page's animation frames drive the game (and start it); main returns and the runtime stays.
     emscripten_set_main_loop(Frame, 0, 0);
     return 0;
 }
