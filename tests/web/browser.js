@@ -92,8 +92,8 @@ function useBrowser(root = DIST) {
 }
 
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-// The game's pixels per CSS pixel there.
-const PHONE_PIXELS = 3;
+// The game's pixels per CSS pixel there: it draws at no more than twice the page's CSS pixels.
+const PHONE_PIXELS = 2;
 
 // Collects console lines; errors are kept apart (a test asserts there are none).
 function watchConsole(page) {

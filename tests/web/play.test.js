@@ -51,7 +51,7 @@ test("level 1 played with touch on a phone, then kept across a reload", async ()
   assert.strictEqual(s.stage, 0);
   assert.strictEqual(s.coins, 0);
   const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-  assert.deepStrictEqual(canvas, [390 * 3, 844 * 3], "the canvas has the phone's device pixels");
+  assert.deepStrictEqual(canvas, [390 * 2, 844 * 2], "a devicePixelRatio-3 phone's canvas is drawn at twice its CSS pixels");
 
   // A setting changed on the title screen is saved like the rest.
   await tap(page, s.buttons.MusicButton);
