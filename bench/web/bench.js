@@ -51,7 +51,7 @@ function sizes() {
       g.gz += gz;
     }
   }
-  return [...groups.entries(), ["all", all]].map(([name, g]) => [name, kb(g.raw), kb(g.gz)]);
+  return [...groups.entries(), ["all", all]].map(([name, g]) => [name, kb(g.raw), kb(g.gz), g.gz]);
 }
 
 // Times from the navigation's start; a page whose times count from its boot script's start says when
@@ -114,6 +114,11 @@ async function dragFrames(browser, url, rate) {
   const ratio = await page.evaluate(() => Module.canvas.width / Module.canvas.clientWidth);
   const block = s.blocks.find((k) => k.screen) || s.blocks[0];
   const at = { x: block.screen[0] / ratio, y: block.screen[1] / ratio };
+  // Everything that comes once, after play opens, is over first: the rest of the data, the sound
+  // started by a first touch (away from the board) and its clips decoded.
+  await page.waitForFunction(() => Module.shuntlingMoreReady !== false, { timeout: 60000 });
+  await page.touchscreen.tap(195, 60);
+  await new Promise((r) => setTimeout(r, 2000));
   const cdp = await page.createCDPSession();
   await cdp.send("Performance.enable");
   await cdp.send("Emulation.setCPUThrottlingRate", { rate });
@@ -181,7 +186,9 @@ function desktopFrame() {
   const only = process.argv.slice(2);
   const wants = (part) => only.length === 0 || only.includes(part);
   console.log("Bundle (" + path.relative(process.cwd(), DIST) + "):");
-  for (const [name, raw, gz] of sizes()) console.log(`  ${name.padEnd(6)} ${raw.padStart(11)} raw  ${gz.padStart(11)} gzip`);
+  for (const [name, raw, gz, gzBytes] of sizes())
+    console.log(`  ${name.padEnd(6)} ${raw.padStart(11)} raw  ${gz.padStart(11)} gzip` +
+      (name === "all" ? ` (${(gzBytes / 1000).toFixed(0)} kB)` : ""));
   const server = await b.serve(DIST);
   const browser = await b.launch();
   try {
