@@ -3,6 +3,7 @@
 // into the page.
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "game/board/GameController.h"
+#include "game/board/LevelLoader.h"
 #include "game/common/UserData.h"
 #include "game/services/DesktopNativeManager.h"
 #include "game/services/GameIdentity.h"
@@ -59,6 +61,12 @@ EM_JS(void, shuntling_page_keep_save, (), {
 });
 // A benchmark page waits for each frame to be drawn, so its time is the whole frame's.
 EM_JS(int, shuntling_page_bench, (), { return Module.shuntlingBench ? 1 : 0; });
+// Whether the page's second pack (levels further on, the sounds) is still on its way; asks for it.
+EM_JS(int, shuntling_page_more_pending, (), {
+    if (!Module.shuntlingLoadMore || Module.shuntlingMoreReady) return 0;
+    Module.shuntlingLoadMore();
+    return 1;
+});
 // clang-format on
 
 // New whole lines of a report go to the console (the driver's errors as warnings); the last state
@@ -124,6 +132,7 @@ bool g_bench = false;
 bool g_inFrame = false;
 bool g_stopped = false;  // another tab plays now
 bool g_keepAsked = false;
+bool g_started = false;
 
 // What the page has to tell the player goes on the game's notice banner; and once a level is
 // passed, the save is worth asking the browser to keep.
@@ -138,8 +147,21 @@ void PageChores(eng::World& world) {
     }
 }
 
+// The saved stage's level may be one of those in the page's second pack: the game starts once it is in.
+bool StageLevelHere() {
+    std::string file =
+        eng::Assets::PathOf(game::LevelLoader::LevelPath(game::UserData::GetCurrentStage()) + ".json");
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) || !shuntling_page_more_pending();
+}
+
 void Frame() {
     if (g_inFrame || g_stopped || !g_app || g_platform->QuitRequested()) return;
+    if (!g_started) {
+        if (!StageLevelHere()) return;
+        g_started = true;
+        g_app->Start();
+    }
     g_inFrame = true;
     struct Done {
         ~Done() { g_inFrame = false; }
@@ -171,7 +193,7 @@ void Frame() {
 extern "C" {
 // The game's state as the driver's dump reports it, for the page's tests.
 EMSCRIPTEN_KEEPALIVE const char* shuntling_web_state() {
-    g_state = g_app ? g_app->State().dump() : "null";
+    g_state = g_app && g_started ? g_app->State().dump() : "null";
     return g_state.c_str();
 }
 // Called by the page when another tab takes the game: the game pauses, which saves what it holds
@@ -215,8 +237,7 @@ int main() {
     g_app->World().SetScreenSize(g_platform->DrawableSize());
     g_platform->SetFrameRunner(Frame);
     g_bench = shuntling_page_bench() != 0;
-    g_app->Start();
-    // The page's animation frames drive the game; main returns and the runtime stays.
+    // The page's animation frames drive the game (and start it); main returns and the runtime stays.
     emscripten_set_main_loop(Frame, 0, 0);
     return 0;
 }

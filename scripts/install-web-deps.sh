@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the web build and its browser tests need, only what is missing: Debian's emscripten
-# and chromium, and the pinned puppeteer-core (driving that chromium; it never downloads a browser).
+# and binaryen (wasm-opt shrinks the wasm), chromium, fontTools (the fonts are cut down to the glyphs
+# the game draws), and the pinned puppeteer-core (driving that chromium; it never downloads a browser).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PACKAGES=(emscripten chromium nodejs npm libglm-dev nlohmann-json3-dev fonts-dejavu-core
-  fonts-font-awesome python3 imagemagick)
+PACKAGES=(emscripten binaryen chromium nodejs npm libglm-dev nlohmann-json3-dev fonts-dejavu-core
+  fonts-font-awesome python3 python3-fonttools imagemagick)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

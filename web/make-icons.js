@@ -22,7 +22,8 @@ const ROOT = path.join(__dirname, "..");
     await server.close();
   }
   for (const size of [192, 512])
+    // 256 colours, dithered: half the bytes, and no difference to see at an icon's size.
     execFileSync("convert", [shot, "-crop", "430x430+950+860", "+repage", "-resize", `${size}x${size}`,
-      path.join(ROOT, `web/page/icon-${size}.png`)]);
+      "-strip", "-dither", "FloydSteinberg", "-colors", "256", "PNG8:" + path.join(ROOT, `web/page/icon-${size}.png`)]);
   console.log("Icons written to web/page/");
 })();

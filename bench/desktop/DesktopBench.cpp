@@ -1,6 +1,7 @@
 // The desktop game as a player starts it, offscreen on the software renderer: time from process
-// start to the first presented frame, the median frame time of the game scene, and the peak memory
-// of a playing session next to the least any GL program needs here.
+// start to the first presented frame, the median frame time of the game scene (also at 1280x720
+// against a bare GL program's), and the peak memory of a playing session next to the least any GL
+// program needs here.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -79,9 +80,10 @@ std::string DataFolder() {
     return "/tmp/shuntling-bench-" + std::to_string(::getpid());
 }
 
-// The game in its default window, standing on level 1 for `frames` frames.
-Run RunGame(int frames, ShaderCache cache = ShaderCache::Cold, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {SHUNTLING_BINARY,       "--window",   "540x960",
+// The game in its default window (or one of `window` size), standing on level 1 for `frames` frames.
+Run RunGame(int frames, ShaderCache cache = ShaderCache::Cold, std::vector<std::string> extra = {},
+            const std::string& window = "540x960") {
+    std::vector<std::string> args = {SHUNTLING_BINARY,       "--window",   window,
                                      "--fixed-step",         "--no-vsync", "--frames",
                                      std::to_string(frames), "--data",     DataFolder()};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -136,6 +138,26 @@ BENCHMARK(BM_GameFrame540x960)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// A wide desktop window's frame against the least any GL program spends on one of that size (a clear
+// and one full-screen triangle, presented): what the game's own drawing costs per pixel on a
+// software renderer. Counters: the floor's median and the game's over it.
+void BM_GameFrameOverFloor1280x720(benchmark::State& state) {
+    for (auto _ : state) {
+        Run floor = RunProgram({GL_FLOOR_BINARY, "1280x720"});
+        Run game = RunGame(301, ShaderCache::Cold, {}, "1280x720");
+        double floorMs = LoggedFigure(floor.Output, "median ");
+        double gameMs = LoggedFigure(game.Output, "median ");
+        if (!floor.Ok || !game.Ok || floorMs <= 0 || gameMs < 0) {
+            state.SkipWithError("no GL window here, or no frame times logged");
+            return;
+        }
+        state.SetIterationTime(gameMs / 1000.0);
+        state.counters["floor_ms"] = floorMs;
+        state.counters["over_floor"] = gameMs / floorMs;
+    }
+}
+BENCHMARK(BM_GameFrameOverFloor1280x720)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A playing session: the window plays ten levels by itself (drags, clears, coins, the next button,
 // the plug-in's prompts), next to the least a GL program needs on this machine: a window like the

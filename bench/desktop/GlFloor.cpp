@@ -1,14 +1,24 @@
 // The least a GL program needs on this machine: a window like the game's with one trivial shader
-// drawn for a second. What the game's own memory is measured against.
+// drawn for a second. What the game's own memory and frame time are measured against.
+// bench_gl_floor [WIDTHxHEIGHT]: prints the median frame time (clear, one full-screen triangle,
+// present, finish) as the game logs its own.
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    int width = 540, height = 960;
+    if (argc > 1 && std::sscanf(argv[1], "%dx%d", &width, &height) != 2) {
+        std::fprintf(stderr, "usage: bench_gl_floor [WIDTHxHEIGHT]\n");
+        return 2;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "no video: %s\n", SDL_GetError());
         return 1;
@@ -19,8 +29,8 @@ int main(int, char**) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context) {
         std::fprintf(stderr, "no GL context: %s\n", SDL_GetError());
@@ -48,6 +58,9 @@ int main(int, char**) {
     glLinkProgram(program);
     GLuint vao = 0;
     glGenVertexArrays(1, &vao);
+    glViewport(0, 0, width, height);
+    std::vector<double> times;
+    auto last = std::chrono::steady_clock::now();
     for (int frame = 0; frame < 60; ++frame) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glUseProgram(program);
@@ -55,7 +68,12 @@ int main(int, char**) {
         glDrawArrays(GL_TRIANGLES, 0, 3);
         SDL_GL_SwapWindow(window);
         glFinish();
+        auto now = std::chrono::steady_clock::now();
+        if (frame >= 10) times.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
     }
+    std::sort(times.begin(), times.end());
+    std::printf("Frame times over %zu frames: median %.2f ms\n", times.size(), times[times.size() / 2]);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

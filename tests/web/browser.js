@@ -12,7 +12,21 @@ const TYPES = {
   ".webmanifest": "application/manifest+json", ".script": "text/plain", ".json": "application/json",
 };
 
-// A static server of one folder; resolves to { url, close }.
+// The precompressed copy of a file the browser takes (brotli before gzip), or none.
+function encodingFor(file, accepted) {
+  const taken = new Set();
+  for (const part of String(accepted || "").split(",")) {
+    const [name, ...params] = part.trim().toLowerCase().split(";");
+    const q = params.map((p) => /^\s*q=([0-9.]+)\s*$/.exec(p)).find(Boolean);
+    if (!q || Number(q[1]) > 0) taken.add(name.trim());
+  }
+  for (const [name, suffix] of [["br", ".br"], ["gzip", ".gz"]])
+    if (taken.has(name) && fs.existsSync(file + suffix)) return { name, file: file + suffix };
+  return null;
+}
+
+// A static server of one folder; resolves to { url, close }. A file with a .br or .gz copy beside it
+// goes out as that copy, with its Content-Encoding, to a browser that takes it.
 function serve(root, port = 0, host = "127.0.0.1") {
   const base = path.resolve(root);
   const server = http.createServer((req, res) => {
@@ -22,13 +36,16 @@ function serve(root, port = 0, host = "127.0.0.1") {
       res.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (err, body) => {
+    const encoding = encodingFor(file, req.headers["accept-encoding"]);
+    fs.readFile(encoding ? encoding.file : file, (err, body) => {
       if (err) {
         res.writeHead(404).end();
         return;
       }
-      res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-        "Cache-Control": "no-cache" });
+      const headers = { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
+        "Cache-Control": "no-cache", "Vary": "Accept-Encoding" };
+      if (encoding) headers["Content-Encoding"] = encoding.name;
+      res.writeHead(200, headers);
       res.end(body);
     });
   });
@@ -77,6 +94,8 @@ function useBrowser(root = DIST) {
 }
 
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// The game's pixels per CSS pixel there: it draws at no more than twice the page's CSS pixels.
+const PHONE_PIXELS = 2;
 
 // Collects console lines; errors are kept apart (a test asserts there are none).
 function watchConsole(page) {
@@ -144,5 +163,17 @@ async function tapButton(page, name) {
 // Waits until what the page's saved-data folder holds is in the browser's storage.
 const stored = (page) => page.evaluate(() => Module.shuntlingSave.flush());
 
-module.exports = { DIST, serve, launch, useBrowser, PHONE, watchConsole, state, waitState, tap, dragBlock,
-  clearLevel1, openGame, tapButton, stored };
+// The code points a font file has glyphs for, read with fontTools (python3-fonttools).
+function fontCodepoints(file) {
+  const { execFileSync } = require("child_process");
+  const out = execFileSync(process.env.SHUNTLING_FONT_PYTHON || "/usr/bin/python3", ["-c",
+    "import json, sys\nfrom fontTools.ttLib import TTFont\nprint(json.dumps(sorted(TTFont(sys.argv[1]).getBestCmap())))",
+    file], { encoding: "utf8" });
+  return new Set(JSON.parse(out));
+}
+
+// The bundle's font files by the text rasteriser's face numbers (regular, bold, icons).
+const FONT_FILES = ["fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf", "fonts/fontawesome-webfont.ttf"];
+
+module.exports = { fontCodepoints, FONT_FILES, DIST, serve, encodingFor, launch, useBrowser, PHONE, PHONE_PIXELS,
+  watchConsole, state, waitState, tap, dragBlock, clearLevel1, openGame, tapButton, stored };

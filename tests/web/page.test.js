@@ -80,8 +80,8 @@ test("without WebGL 2 the page says why instead of staying blank", async () => {
   await context.close();
 });
 
-// Screen pixels per world unit along x, from the two pets on the exit row.
-const cssOf = (p) => ({ x: p[0] / b.PHONE.deviceScaleFactor, y: p[1] / b.PHONE.deviceScaleFactor });
+// The game's screen pixels to the page's CSS pixels.
+const cssOf = (p) => ({ x: p[0] / b.PHONE_PIXELS, y: p[1] / b.PHONE_PIXELS });
 
 test("the first finger is the pointer: a second finger moves nothing; the mouse drags too", async () => {
   const { context, page, seen } = await open();
@@ -97,8 +97,8 @@ test("the first finger is the pointer: a second finger moves nothing; the mouse 
   for (let i = 1; i <= 12; ++i) {
     const f = (1.8 * i) / 12, g = (2.8 * i) / 12;
     await touch("touchMove", [
-      { x: a.x + (step[0] * f) / 3, y: a.y + (step[1] * f) / 3, id: 0 },
-      { x: c.x + (stepRight[0] * g) / 3, y: c.y + (stepRight[1] * g) / 3, id: 1 },
+      { x: a.x + (step[0] * f) / b.PHONE_PIXELS, y: a.y + (step[1] * f) / b.PHONE_PIXELS, id: 0 },
+      { x: c.x + (stepRight[0] * g) / b.PHONE_PIXELS, y: c.y + (stepRight[1] * g) / b.PHONE_PIXELS, id: 1 },
     ]);
   }
   await touch("touchEnd", []);
@@ -112,7 +112,7 @@ test("the first finger is the pointer: a second finger moves nothing; the mouse 
   await page.mouse.move(m.x, m.y);
   await page.mouse.down();
   for (let i = 1; i <= 12; ++i)
-    await page.mouse.move(m.x + (stepRight[0] * 2.8 * i) / 12 / 3, m.y + (stepRight[1] * 2.8 * i) / 12 / 3);
+    await page.mouse.move(m.x + (stepRight[0] * 2.8 * i) / 12 / b.PHONE_PIXELS, m.y + (stepRight[1] * 2.8 * i) / 12 / b.PHONE_PIXELS);
   await page.mouse.up();
   s = await b.waitState(page, (s) => s.screens.clear, "the clear panel after the mouse drag", 30000);
   assert.deepStrictEqual(seen.errors, []);
@@ -166,7 +166,7 @@ async function keepsClear(context) {
     return { left: r.left, top: r.top, right: r.right, bottom: r.bottom,
       width: Module.canvas.width, height: Module.canvas.height };
   });
-  const W = 390 * 3, H = 844 * 3;
+  const W = 390 * b.PHONE_PIXELS, H = 844 * b.PHONE_PIXELS;
   assert.deepStrictEqual(box, { left: 0, top: 0, right: 390, bottom: 844, width: W, height: H });
   // Its controls keep to the rectangle clear of the insets, in the canvas's pixels.
   const shownOf = (s) => Object.entries(s.widgets).filter(([, w]) => w.shown);
@@ -188,14 +188,14 @@ async function keepsClear(context) {
     for (const entry of shown)
       assert.ok(insideOf(safe)(entry), entry[0] + " lies inside the safe area " + safe + ": " + entry[1].rect);
   };
-  await settled([0, 47 * 3, W, (844 - 34) * 3])("the title's buttons in, clear of the notch");
+  await settled([0, 47 * b.PHONE_PIXELS, W, (844 - 34) * b.PHONE_PIXELS])("the title's buttons in, clear of the notch");
   // Insets that change while the game runs (a phone turned, a bar shown) reach the layout too.
   await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 20, bottom: 60 } });
-  await settled([0, 20 * 3, W, (844 - 60) * 3])("the buttons moved to the new insets");
+  await settled([0, 20 * b.PHONE_PIXELS, W, (844 - 60) * b.PHONE_PIXELS])("the buttons moved to the new insets");
   // Turned on its side, the notch is at one side only; each edge is its own.
   await page.setViewport({ ...b.PHONE, width: 844, height: 390 });
   await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { left: 47, bottom: 21 } });
-  await settled([47 * 3, 0, 844 * 3, (390 - 21) * 3], [H, W])("the buttons clear of a notch at the left");
+  await settled([47 * b.PHONE_PIXELS, 0, 844 * b.PHONE_PIXELS, (390 - 21) * b.PHONE_PIXELS], [H, W])("the buttons clear of a notch at the left");
   assert.deepStrictEqual(seen.errors, []);
 }
 

@@ -12,12 +12,13 @@ test("level 1 played with touch on a phone, then kept across a reload", async ()
   const page = await web.browser.newPage();
   await page.setViewport(b.PHONE);
   const seen = b.watchConsole(page);
+  await page.evaluateOnNewDocument(() => { window.shuntlingDrawnText = []; });
   await page.goto(web.server.url + "index.html");
   let s = await b.waitState(page, (s) => s.canPlay && s.screens.title, "play on level 1");
   assert.strictEqual(s.stage, 0);
   assert.strictEqual(s.coins, 0);
   const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-  assert.deepStrictEqual(canvas, [390 * 3, 844 * 3], "the canvas has the phone's device pixels");
+  assert.deepStrictEqual(canvas, [390 * 2, 844 * 2], "a devicePixelRatio-3 phone's canvas is drawn at twice its CSS pixels");
 
   // A setting changed on the title screen is saved like the rest.
   await tap(page, s.buttons.MusicButton);
@@ -55,6 +56,14 @@ test("level 1 played with touch on a phone, then kept across a reload", async ()
   // Saved data reaches the browser's storage after the frame that changed it.
   await page.waitForFunction(() => Module.shuntlingStorageReady, { timeout: 10000 });
   await new Promise((r) => setTimeout(r, 500));
+
+  // Every caption drawn on the way (the clear panel's moves and par among them) has its glyphs in the
+  // bundle's cut-down fonts.
+  const faces = b.FONT_FILES.map((f) => b.fontCodepoints(require("path").join(b.DIST, f)));
+  const drawn = await page.evaluate(() => window.shuntlingDrawnText);
+  assert.ok(drawn.some(([, text]) => /Par/.test(text)), "the clear panel's summary was drawn");
+  const lacking = drawn.filter(([face, text]) => [...text].some((ch) => !faces[face].has(ch.codePointAt(0))));
+  assert.deepStrictEqual(lacking, [], "captions drawn with glyphs the fonts lack");
 
   const saved = (await b.state(page)).prefs;
   for (const [key, value] of Object.entries(musicPrefs)) assert.deepStrictEqual(saved[key], value, key);

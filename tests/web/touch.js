@@ -3,14 +3,16 @@
 "use strict";
 const b = require("./browser.js");
 
-// Screen pixels (the game's, device pixels) to the page's CSS pixels, at the page's own pixel ratio.
-function css(page, p) {
-  const ratio = (page.viewport() && page.viewport().deviceScaleFactor) || 1;
+// The game's screen pixels to the page's CSS pixels, at the ratio the game draws at (its drawing
+// buffer is capped below a phone's own pixel ratio).
+const ratioOf = (page) => page.evaluate(() => Module.canvas.width / Module.canvas.getBoundingClientRect().width);
+async function css(page, p) {
+  const ratio = await ratioOf(page);
   return { x: p[0] / ratio, y: p[1] / ratio };
 }
 
 async function touchDrag(page, from, to, steps = 12) {
-  const a = css(page, from), z = css(page, to);
+  const a = await css(page, from), z = await css(page, to);
   await page.touchscreen.touchStart(a.x, a.y);
   for (let i = 1; i <= steps; ++i)
     await page.touchscreen.touchMove(a.x + ((z.x - a.x) * i) / steps, a.y + ((z.y - a.y) * i) / steps);
@@ -18,7 +20,7 @@ async function touchDrag(page, from, to, steps = 12) {
 }
 
 async function tap(page, at) {
-  const p = css(page, at);
+  const p = await css(page, at);
   await page.touchscreen.tap(p.x, p.y);
 }
 
@@ -32,4 +34,4 @@ async function dragBlock(page, index, units) {
   await touchDrag(page, block.screen, [block.screen[0] + step[0] * travel, block.screen[1] + step[1] * travel]);
 }
 
-module.exports = { css, touchDrag, tap, dragBlock };
+module.exports = { ratioOf, css, touchDrag, tap, dragBlock };

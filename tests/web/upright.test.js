@@ -5,9 +5,9 @@
 const { test } = require("node:test");
 const assert = require("node:assert");
 const b = require("./browser.js");
+const { ratioOf } = require("./touch.js");
 
 const web = b.useBrowser();
-const dpr = b.PHONE.deviceScaleFactor;
 
 // Each level's optimal moves: a board entry and how many cells it goes along its world axis.
 const SOLUTIONS = {
@@ -20,7 +20,7 @@ const still = (s) => s.canPlay && !s.screens.clear && !s.blocks.some((k) => k.mo
 
 // A finger on the block's top carries it `cells` along its axis, by the dump's own screen step of one
 // cell, stopping a fifth of a cell short for the snap to finish.
-async function drag(page, s, index, cells) {
+async function drag(page, s, index, cells, dpr) {
   const block = s.blocks[index];
   const travel = cells - Math.sign(cells) * 0.2;
   const from = { x: block.screen[0] / dpr, y: block.screen[1] / dpr };
@@ -38,6 +38,9 @@ test("levels 1 to 3 played by touch upright, every drag exactly as far as the fi
   await page.setViewport(b.PHONE);
   const seen = b.watchConsole(page);
   await page.goto(web.server.url + "index.html");
+  await b.waitState(page, (s) => s.canPlay, "play");
+  // The game's pixels per CSS pixel (its drawing buffer is capped below the phone's ratio of 3).
+  const dpr = await ratioOf(page);
   for (const stage of [0, 1, 2]) {
     let s = await b.waitState(page, (s) => still(s) && s.stage === stage, `level ${stage + 1} in play`);
     // Stacked: the left board's pet above the right one's.
@@ -49,7 +52,7 @@ test("levels 1 to 3 played by touch upright, every drag exactly as far as the fi
       // Across the board a cell is at least 32 CSS px (the depth shows it shorter, by the tilt).
       const cell = Math.hypot(s.blocks[index].cell[0], s.blocks[index].cell[1]) / dpr;
       if (!alongZ) assert.ok(cell >= 32, `a cell of ${cell.toFixed(1)} CSS px is too small for a finger`);
-      await drag(page, s, index, cells);
+      await drag(page, s, index, cells, dpr);
       // A pet that reached its goal jumps 1.5 out past it; anything else rests exactly N cells on.
       const rested = (t) => {
         const moved = t.blocks[index].pos[axis] - start;

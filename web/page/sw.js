@@ -5,7 +5,7 @@ var CACHE = "shuntling-@BUILD@";
 var FILES = [
   "./", "index.html", "boot.js", "shuntling.js", "shuntling.wasm", "shuntling.data",
   "manifest.webmanifest", "icon-192.png", "icon-512.png",
-  "fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf", "fonts/fontawesome-webfont.ttf",
+  "fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf", "fonts/fontawesome-webfont.ttf", "shuntling-more.data",
   "assets/privacy.html",
 ];
 

@@ -29,13 +29,25 @@ EM_JS(int, shuntling_audio_init, (), {
     };
     document.addEventListener("visibilitychange", away);
     window.addEventListener("pagehide", function() { A.ctx.suspend(); });
+    // The sounds come in the page's second pack, after the first frame: a clip asked for before then
+    // is decoded once the pack is in. A clip that fails is tried afresh the next time it is asked for.
+    var read = function(path) {
+        if (FS.analyzePath(path).exists || Module.shuntlingMoreReady || !Module.shuntlingMoreData)
+            return new Promise(function(resolve) { resolve(FS.readFile(path)); });
+        return Module.shuntlingMoreData.then(function() { return FS.readFile(path); });
+    };
     A.buffer = function(path) {
         if (!A.buffers[path]) {
-            A.buffers[path] = new Promise(function(resolve, reject) {
-                var bytes = FS.readFile(path);
-                A.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length),
-                                      resolve, reject);
+            var decoded = read(path).then(function(bytes) {
+                return new Promise(function(resolve, reject) {
+                    A.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length),
+                                          resolve, reject);
+                });
             });
+            decoded.catch(function() {
+                if (A.buffers[path] === decoded) delete A.buffers[path];
+            });
+            A.buffers[path] = decoded;
         }
         return A.buffers[path];
     };
@@ -48,11 +60,12 @@ EM_JS(void, shuntling_audio_play, (double id, const char* path, float volume, in
     var gain = A.ctx.createGain();
     gain.gain.value = volume;
     gain.connect(A.ctx.destination);
-    var voice = A.voices[id] = {gain : gain, source : null};
+    var voice = A.voices[id] = {gain : gain, source : null, asked : performance.now()};
     var end = function() {
         if (A.voices[id] === voice) delete A.voices[id];
         gain.disconnect();
     };
+    var LATE_MS = 500;
     var buffer;
     try {
         buffer = A.buffer(file);
@@ -61,6 +74,11 @@ EM_JS(void, shuntling_audio_play, (double id, const char* path, float volume, in
     }
     buffer.then(function(decoded) {
         if (A.voices[id] !== voice) return;
+        // A short sound whose moment has passed while its file was on the way is not played late.
+        if (!loop && performance.now() - voice.asked > LATE_MS) {
+            end();
+            return;
+        }
         var source = A.ctx.createBufferSource();
         source.buffer = decoded;
         source.loop = loop != 0;

@@ -22,6 +22,9 @@ namespace {
 
 constexpr double MAX_FRAME_SECONDS = 0.1;  // a tab brought back is not one huge step
 constexpr double FIXED_STEP = 1.0 / 60.0;
+// A phone at devicePixelRatio 3 would draw 2.25 times the pixels of 2 for a picture that looks the
+// same at arm's length, and could not hold 60 frames a second doing it.
+constexpr double MAX_PIXEL_RATIO = 2.0;
 
 // The page's listeners reach the platform through this (there is one game per page).
 WebPlatform* g_platform = nullptr;
@@ -254,7 +257,7 @@ void WebPlatform::SetContextLost(bool lost) {
 void WebPlatform::UpdateCanvasSize(World& world) {
     double cssW = 0.0, cssH = 0.0;
     emscripten_get_element_css_size(_options.Canvas.c_str(), &cssW, &cssH);
-    _pixelRatio = std::max(emscripten_get_device_pixel_ratio(), 0.5);
+    _pixelRatio = std::clamp(emscripten_get_device_pixel_ratio(), 0.5, MAX_PIXEL_RATIO);
     int w = std::max(1, int(cssW * _pixelRatio + 0.5));
     int h = std::max(1, int(cssH * _pixelRatio + 0.5));
     int cw = 0, ch = 0;

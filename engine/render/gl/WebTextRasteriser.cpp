@@ -29,6 +29,8 @@ EM_JS(int, shuntling_draw_text, (int face, int size, const char* text, int wrap,
     var descent = Math.ceil(metrics.fontBoundingBoxDescent || size * 0.24);
     var lineHeight = ascent + descent;
     var str = mode == 1 ? String.fromCodePoint(face) : UTF8ToString(text);
+    // A test page keeps what is drawn, face by face, to hold it against the fonts' glyphs.
+    if (window.shuntlingDrawnText && mode != 2) window.shuntlingDrawnText.push([mode == 1 ? 2 : face, str]);
     if (mode == 1) {
         font = size + "px " + families[2];
         ctx.font = font;
