@@ -174,9 +174,11 @@ Module.shuntlingSave = (function () {
         });
         return (readOnly ? Promise.resolve() : setAside(bad, keys)).then(function () {
           Object.keys(files).forEach(function (name) {
-            FS.writeFile(FOLDER + "/" + name, joined(files[name].parts));
+            var bytes = joined(files[name].parts);
+            FS.writeFile(FOLDER + "/" + name, bytes);
             var st = FS.stat(FOLDER + "/" + name);
-            marks[name] = { ino: st.ino, size: st.size, time: st.mtime.getTime(), seq: files[name].seq };
+            marks[name] = { ino: st.ino, size: st.size, time: st.mtime.getTime(), seq: files[name].seq,
+              hash: fnv(bytes, 0, bytes.length) };
           });
           // The older store's files go into this one at the first write (none of them is marked).
           migrated.forEach(function (name) { delete marks[name]; });
@@ -215,6 +217,13 @@ Module.shuntlingSave = (function () {
     return finished(tx);
   }
 
+  // FNV-1a over bytes[from, to), going on from `h`: what a file held up to its mark.
+  function fnv(bytes, from, to, h) {
+    h = h === undefined ? 0x811c9dc5 : h;
+    for (var i = from; i < to; ++i) h = Math.imul(h ^ bytes[i], 0x01000193) >>> 0;
+    return h;
+  }
+
   // The folder against what is stored: the records to write, and the marks once they are.
   function changes() {
     var now = {}, list = [];
@@ -233,17 +242,17 @@ Module.shuntlingSave = (function () {
         return;
       }
       // The store replaces a file by renaming a new one over it (a new inode); the line files only
-      // ever grow in place, so the same inode grown is an append of the bytes past the mark.
-      if (mark && mark.ino === st.ino && st.size > mark.size) {
-        var more = new Uint8Array(st.size - mark.size);
-        var stream = FS.open(path, "r");
-        FS.read(stream, more, 0, more.length, mark.size);
-        FS.close(stream);
-        list.push({ name: name, piece: mark.seq + 1, bytes: more });
-        now[name] = { ino: st.ino, size: st.size, time: time, seq: mark.seq + 1 };
+      // grow in place, so the same inode grown, with the bytes up to the mark as they were, is an
+      // append of the bytes past it. A file rewritten in place (truncated, then written longer) has
+      // other bytes before the mark and is stored whole.
+      var bytes = FS.readFile(path);
+      if (mark && mark.ino === st.ino && bytes.length > mark.size && fnv(bytes, 0, mark.size) === mark.hash) {
+        list.push({ name: name, piece: mark.seq + 1, bytes: bytes.slice(mark.size) });
+        now[name] = { ino: st.ino, size: bytes.length, time: time, seq: mark.seq + 1,
+          hash: fnv(bytes, mark.size, bytes.length, mark.hash) };
       } else {
-        list.push({ name: name, bytes: FS.readFile(path) });
-        now[name] = { ino: st.ino, size: st.size, time: time, seq: 0 };
+        list.push({ name: name, bytes: bytes });
+        now[name] = { ino: st.ino, size: bytes.length, time: time, seq: 0, hash: fnv(bytes, 0, bytes.length) };
       }
     });
     Object.keys(marks).forEach(function (name) {

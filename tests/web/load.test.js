@@ -73,13 +73,13 @@ test("a saved stage whose level is in the second pack starts once the pack is in
   // A player who has reached level 31: the stage written into the saved data as the game keeps it,
   // once the page is put away (the game saves what it holds as it pauses, and then writes no more).
   await first.evaluate(() => Module._shuntling_web_hidden(1));
-  await first.evaluate(() => new Promise((resolve, reject) => {
+  await first.evaluate(() => {
     const path = "/save/prefs.json";
     const prefs = Module.FS.analyzePath(path).exists ? JSON.parse(Module.FS.readFile(path, { encoding: "utf8" })) : {};
     prefs.CURRENT_STAGE = 30;
     Module.FS.writeFile(path, JSON.stringify(prefs));
-    Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
-  }));
+  });
+  await b.stored(first);
   await first.close();
 
   const { page, seen, release, held } = await heldPage(context);

@@ -201,3 +201,22 @@ test("a clear appends its analytics without rewriting them, and asks the browser
     await context.close();
   }
 });
+
+test("a file rewritten in place, longer, is stored whole, not as an append to what it held", async () => {
+  const context = await web.browser.createBrowserContext();
+  const { page } = await open(context);
+  await page.evaluate(() => {
+    Module.FS.writeFile("/save/notes.json", '{"a":1}');
+  });
+  await stored(page);
+  // The same file truncated and written again, longer: its first bytes differ from what is stored.
+  await page.evaluate(() => {
+    Module.FS.writeFile("/save/notes.json", '{"b":22,"c":333}');
+  });
+  await stored(page);
+  const kept = await records(page);
+  const parts = Object.keys(kept).filter((k) => k.startsWith("notes.json"));
+  assert.deepStrictEqual(parts, ["notes.json"], "one record, not the old bytes and a piece");
+  assert.strictEqual(kept["notes.json"], '{"b":22,"c":333}');
+  await context.close();
+});
