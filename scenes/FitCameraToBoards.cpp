@@ -33,19 +33,6 @@ struct ScreenBox {
     eng::Vec2 Centre() const { return (Lo + Hi) * 0.5f; }
 };
 
-// Pixels between two neighbouring cells' centres of the exit row, at the blocks' tops, through a
-// projection of world points to the screen.
-template <class Project>
-float CellAlongExitRow(const Project& project, bool rightBoard) {
-    float x0 = ColumnCentreX(2), x1 = ColumnCentreX(3);
-    if (rightBoard) {
-        x0 = MirrorToWorldX(x0);
-        x1 = MirrorToWorldX(x1);
-    }
-    eng::Vec3 a = project(eng::Vec3{x0, TOP, EXIT_ROW_Z}), b = project(eng::Vec3{x1, TOP, EXIT_ROW_Z});
-    return glm::length(eng::Vec2(b.x - a.x, b.y - a.y));
-}
-
 eng::Rect Intersect(const eng::Rect& a, const eng::Rect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
@@ -160,7 +147,14 @@ FitCameraToBoards::Pose FitCameraToBoards::FitInto(Pose pose, const eng::Rect& t
 }
 
 float FitCameraToBoards::CellPixelsOf(const Pose& pose, bool rightBoard) const {
-    return CellAlongExitRow([&](eng::Vec3 p) { return ScreenOf(pose, p); }, rightBoard);
+    // Two neighbouring cells' centres of the exit row, at the blocks' tops.
+    float x0 = ColumnCentreX(2), x1 = ColumnCentreX(3);
+    if (rightBoard) {
+        x0 = MirrorToWorldX(x0);
+        x1 = MirrorToWorldX(x1);
+    }
+    eng::Vec3 a = ScreenOf(pose, {x0, TOP, EXIT_ROW_Z}), b = ScreenOf(pose, {x1, TOP, EXIT_ROW_Z});
+    return glm::length(eng::Vec2(b.x - a.x, b.y - a.y));
 }
 
 void FitCameraToBoards::Plan(float reserveTop, Pose& side, Pose& upper, Pose& lower, float& lowerTop) const {
@@ -244,16 +238,6 @@ void FitCameraToBoards::Fit() {
         camera->Keeps.reset();
         if (Second) Second->SetEnabled(false);
     }
-}
-
-float FitCameraToBoards::CellPixels() const {
-    const auto* camera = GetObject().GetComponent<eng::Camera>();
-    if (!camera) return 0.0f;
-    auto cell = [](const eng::Camera& c, bool rightBoard) {
-        return CellAlongExitRow([&](eng::Vec3 p) { return c.WorldToScreenPoint(p); }, rightBoard);
-    };
-    if (_stacked && Second) return std::min(cell(*camera, false), cell(*Second, true));
-    return std::min(cell(*camera, false), cell(*camera, true));
 }
 
 }  // namespace game

@@ -48,10 +48,6 @@ public:
     float Reserved() const { return _reserved; }
     // The target rectangle of the boards in screen pixels, with the room play has given them so far.
     eng::Rect Area(float reserveTop = 0.0f) const;
-    // How much of the settings row the boards have taken, 0 to 1.
-    float PlayRoom() const { return _playRoom; }
-    // Pixels from one cell's centre to the next along the exit row, on the smaller board as framed now.
-    float CellPixels() const;
 
     // What a view frames: a board's outline (walls, goal and stopper) and the landing spots past it.
     struct Framing {
