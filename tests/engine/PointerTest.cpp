@@ -125,6 +125,59 @@ TEST_F(CameraTest, MainCameraIsTheOneMarkedMain) {
     EXPECT_EQ(_world.MainCamera(), second);
 }
 
+// A camera drawing into the lower part of the screen maps its view into that rectangle: its centre
+// shows there, points round-trip through it, and a ray through a pixel meets a plane where the point
+// under that pixel lies.
+TEST_F(CameraTest, AViewportHoldsTheCamerasWholeView) {
+    _camera->Viewport = {0, 600, 540, 360};
+    eng::Vec3 centre = _camera->WorldToScreenPoint({11.5f, 0, 2.5f});
+    EXPECT_NEAR(centre.x, 270, 1e-2f);
+    EXPECT_NEAR(centre.y, 780, 1e-2f);
+    EXPECT_NEAR(_camera->Aspect(), 1.5f, 1e-6f);
+    for (eng::Vec3 p : {eng::Vec3(9, 0, 1), eng::Vec3(14, 0.6f, 4), eng::Vec3(11.5f, 2, -1)}) {
+        eng::Vec3 s = _camera->WorldToScreenPoint(p);
+        EXPECT_TRUE(_camera->PixelRect().Contains({s.x, s.y}));
+        eng::Vec3 back = _camera->ScreenToWorldPoint({s.x, s.y}, s.z);
+        EXPECT_NEAR(glm::length(back - p), 0.0f, 1e-3f);
+        eng::Vec3 onPlane;
+        ASSERT_TRUE(_camera->ScreenToPlaneAtHeight({s.x, s.y}, p.y, onPlane));
+        EXPECT_NEAR(glm::length(onPlane - p), 0.0f, 1e-3f);
+    }
+    // What a camera would show from elsewhere, before it goes there, is what it shows once there.
+    eng::Vec3 there = _camera->GetObject().Position() + eng::Vec3(2, 0, 0);
+    eng::Vec3 planned = eng::Camera::Project(there, _camera->GetObject().Rotation(), _camera->FieldOfView,
+                                             _camera->PixelRect(), {12, 0, 3});
+    _camera->GetObject().SetPosition(there);
+    EXPECT_NEAR(glm::length(planned - _camera->WorldToScreenPoint({12, 0, 3})), 0.0f, 1e-3f);
+}
+
+// Views draw in their order; a press goes through the one on top where it lands, and each view
+// leaves out what lies past its plane.
+TEST_F(CameraTest, APressLooksThroughTheViewOnTopAndAViewKeepsToItsSide) {
+    eng::Object* other = _world.CreateObject("Lower");
+    eng::Camera* lower = other->AddComponent<eng::Camera>();
+    lower->Main = false;
+    lower->Order = 1;
+    lower->Viewport = {0, 480, 540, 480};
+    ASSERT_EQ(_world.DrawingCameras(), (std::vector<eng::Camera*>{_camera, lower}));
+    EXPECT_EQ(_world.CameraAt({270, 100}), _camera);
+    EXPECT_EQ(_world.CameraAt({270, 700}), lower);
+    lower->SetEnabled(false);
+    EXPECT_EQ(_world.CameraAt({270, 700}), _camera) << "a view that is off takes no press";
+    lower->SetEnabled(true);
+
+    _camera->Keeps = eng::Camera::HalfSpace{{12.75f, 0, 0}, {-1, 0, 0}};
+    lower->Keeps = eng::Camera::HalfSpace{{12.75f, 0, 0}, {1, 0, 0}};
+    eng::Object* left = AddBlock("Left", {8, 0, 2});
+    eng::Object* right = AddBlock("Right", {17, 0, 2});
+    EXPECT_TRUE(_camera->Shows(*left));
+    EXPECT_FALSE(_camera->Shows(*right));
+    EXPECT_EQ(_world.CameraShowing(*right), lower);
+    EXPECT_EQ(_world.CameraShowing(*left), _camera);
+    // The upper view cannot press the right block even where it would draw it.
+    EXPECT_EQ(Physics().Pick(ScreenOf({17, 0.5f, 2})), nullptr);
+}
+
 TEST_F(CameraTest, PickFindsTheBodyUnderThePointer) {
     eng::Object* a = AddBlock("A", {8, 0, 2});
     eng::Object* b = AddBlock("B", {15, 0, 2});
