@@ -67,9 +67,6 @@ using namespace game::ui;
 const Vec3 UI_ORIGIN(0.0f, -1000.0f, 0.0f);
 constexpr float UI_WORLD_SCALE = 2.0f / 1334.0f;
 
-constexpr int DEPTH_HUD = 10;
-constexpr int DEPTH_CONTROLS = 20;
-constexpr int DEPTH_POPUP = 50;
 constexpr int DEPTH_TOKENS = 90;
 // A press this close to a block's outline picks it: a third of a cell, or 8 layout units of the
 // screen's smaller side, whichever is larger.

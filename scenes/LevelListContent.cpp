@@ -19,8 +19,6 @@ using eng::Vec2;
 using eng::Vec3;
 using namespace game::ui;
 
-constexpr int DEPTH_CONTROLS = 20;
-constexpr int DEPTH_POPUP = 50;
 // The grid scrolls under the header, which hides what passes under it.
 constexpr int DEPTH_CELLS = DEPTH_POPUP + 2;
 constexpr int DEPTH_HEADER = DEPTH_POPUP + 20;

@@ -21,10 +21,6 @@ using eng::Vec2;
 using eng::Vec3;
 using namespace game::ui;
 
-constexpr int DEPTH_HUD = 10;
-constexpr int DEPTH_CONTROLS = 20;
-constexpr int DEPTH_POPUP = 50;
-
 // Layout units, y up from the screen's centre.
 // From the safe area's top centre.
 const Vec2 COUNTER_BELOW_TOP{0, -149};

@@ -13,6 +13,11 @@
 
 namespace game::ui {
 
+// Drawing depths of the game scene's layers: the HUD under the controls under the popups.
+inline constexpr int DEPTH_HUD = 10;
+inline constexpr int DEPTH_CONTROLS = 20;
+inline constexpr int DEPTH_POPUP = 50;
+
 eng::Color Rgb(int r, int g, int b, float a = 1.0f);
 
 // Palette of the interface.

@@ -14,13 +14,6 @@
 namespace eng {
 namespace {
 
-struct Fd {
-    int Value = -1;
-    ~Fd() {
-        if (Value >= 0) ::close(Value);
-    }
-};
-
 // Whether the last byte of a file (open for reading too) `size` bytes long is a line break.
 bool EndsWithBreak(int fd, off_t size) {
     if (size <= 0) return true;
@@ -32,25 +25,25 @@ bool EndsWithBreak(int fd, off_t size) {
 
 bool AppendWholeLine(const std::filesystem::path& path, const std::string& line, std::string& error,
                      const WriteCall& write) {
-    Fd fd;
+    FileDescriptor fd;
     // A pipe or a link put under the name is neither waited on nor written through.
-    fd.Value = OpenDataFile(path, O_RDWR | O_APPEND | O_CREAT, error);
-    if (fd.Value < 0) return false;
+    fd.Fd = OpenDataFile(path, O_RDWR | O_APPEND | O_CREAT, error);
+    if (fd.Fd < 0) return false;
     struct stat info {};
-    if (::fstat(fd.Value, &info) != 0) {
+    if (::fstat(fd.Fd, &info) != 0) {
         error = std::strerror(errno);
         return false;
     }
     off_t before = info.st_size;
     // The break and the line go out together: one call, so no other line can fall between them.
-    std::string text = EndsWithBreak(fd.Value, before) ? line : "\n" + line;
+    std::string text = EndsWithBreak(fd.Fd, before) ? line : "\n" + line;
     ssize_t written =
-        write ? write(fd.Value, text.data(), text.size()) : ::write(fd.Value, text.data(), text.size());
+        write ? write(fd.Fd, text.data(), text.size()) : ::write(fd.Fd, text.data(), text.size());
     if (written == static_cast<ssize_t>(text.size())) return true;
     int cause = written < 0 ? errno : ENOSPC;
     // Whatever part of the line went in is taken out again. Should even that fail, the next line
     // still starts on a fresh line (see above).
-    if (written > 0 && ::ftruncate(fd.Value, before) != 0) {
+    if (written > 0 && ::ftruncate(fd.Fd, before) != 0) {
         error = std::string(std::strerror(cause)) + "; a cut line is left: " + std::strerror(errno);
         return false;
     }

@@ -9,14 +9,12 @@
 #include <utility>
 
 namespace eng {
-namespace {
 
-struct Descriptor {
-    int Fd = -1;
-    ~Descriptor() {
-        if (Fd >= 0) ::close(Fd);
-    }
-};
+FileDescriptor::~FileDescriptor() {
+    if (Fd >= 0) ::close(Fd);
+}
+
+namespace {
 
 std::string NotRegular(const struct stat& info) {
     if (S_ISDIR(info.st_mode)) return "it is a folder, not a file";
@@ -75,7 +73,7 @@ std::optional<std::string> ReadDataFile(const std::filesystem::path& path, std::
         if (errno != ENOENT && errno != ENOTDIR) error = std::strerror(errno);
         return std::nullopt;
     }
-    Descriptor file;
+    FileDescriptor file;
     int openError = 0;
     file.Fd = OpenDataFile(path, O_RDONLY, error, &openError);
     if (file.Fd < 0) {
@@ -112,7 +110,7 @@ bool ReplaceDataFile(const std::filesystem::path& path, const std::string& text,
     // Whatever a crash or someone else left under the temp name goes; unlink removes a link, never
     // what it points to.
     ::unlink(temp.c_str());
-    Descriptor file;
+    FileDescriptor file;
     do {
         file.Fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     } while (file.Fd < 0 && errno == EINTR);

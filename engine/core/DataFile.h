@@ -9,6 +9,15 @@
 
 namespace eng {
 
+// Closes a file descriptor when it goes out of scope (-1 holds none).
+struct FileDescriptor {
+    int Fd = -1;
+    FileDescriptor() = default;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor();
+};
+
 // Opens `path` with `flags` (O_RDONLY, O_RDWR | O_APPEND | O_CREAT, ...) without following a link
 // and without waiting for a writer on a pipe; anything but a regular file is refused. The
 // descriptor, or -1 with the reason in `error` (and the errno value of a failed open in `errorNumber`).
