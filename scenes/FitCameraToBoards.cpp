@@ -190,6 +190,12 @@ void FitCameraToBoards::Fit() {
         _homeFieldOfView = camera->FieldOfView;
         _placed = true;
     }
+    const eng::EdgeInsets safe = GetWorld().SafeArea();
+    const bool sole = SoleView && SoleView->ActiveInHierarchy();
+    const Inputs inputs{screen.width, screen.height, safe.Top, safe.Right, safe.Bottom, safe.Left,
+                        ReserveTop,   _playRoom,     sole,     Root,       Second};
+    if (_decided && inputs == _fitted) return;
+    _fitted = inputs;
     Pose side, upper, lower;
     float lowerTop = 0.0f;
     Plan(0.0f, side, upper, lower, lowerTop);
@@ -223,7 +229,6 @@ void FitCameraToBoards::Fit() {
         }
     }
 
-    const bool sole = SoleView && SoleView->ActiveInHierarchy();
     if (_stacked) {
         Apply(*camera, upper, true);
         // Between the left pet's landing spot and the right board's closed wall.

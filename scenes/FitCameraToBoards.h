@@ -74,6 +74,16 @@ private:
     eng::Rect Visible() const;
     void Apply(eng::Camera& camera, const Pose& pose, bool wholeScreen);
 
+    // What the last fit was made for: nothing else moves the views, so a frame with the same skips it.
+    struct Inputs {
+        float Width = 0, Height = 0, Top = 0, Right = 0, Bottom = 0, Left = 0, Reserve = 0, Room = 0;
+        bool Sole = false;
+        // The layout root and the second view, which the scene sets after the first fit.
+        const void* Bars = nullptr;
+        const void* Lower = nullptr;
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs _fitted;
     bool _placed = false;
     bool _decided = false;
     bool _stacked = false;
