@@ -116,6 +116,7 @@ eng::Object* Slab(eng::Object& root, const char* name, eng::Vec3 centre, eng::Ve
     auto* mesh = AddLook(*o, eng::MeshShape::RoundedBox, eng::Vec3(size.x, height, size.z), color,
                          height * 0.5f - 0.12f, 0.12f);
     mesh->CastShadow = false;
+    mesh->Static = true;
     return o;
 }
 
@@ -229,6 +230,7 @@ void BuildBoardFrame(eng::Object& root, bool right) {
     mesh->Tint = eng::Color::White();
     mesh->Emission = 0.4f;
     mesh->CastShadow = false;
+    mesh->Static = true;
 }
 
 eng::Object* BuildMainCamera(eng::World& world) {

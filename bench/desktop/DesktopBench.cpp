@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -139,10 +140,17 @@ BENCHMARK(BM_GameFrame540x960)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
 // A wide desktop window's frame against the least any GL program spends on one of that size (a clear
 // and one full-screen triangle, presented): what the game's own drawing costs per pixel on a
-// software renderer. Counters: the floor's median and the game's over it.
+// software renderer. The two run by turns, so a shared machine's slow spells fall on both.
+// Counters: the floor's median and the game's median over it.
 void BM_GameFrameOverFloor1280x720(benchmark::State& state) {
+    std::vector<double> floors, games;
     for (auto _ : state) {
         Run floor = RunProgram({GL_FLOOR_BINARY, "1280x720"});
         Run game = RunGame(301, ShaderCache::Cold, {}, "1280x720");
@@ -153,11 +161,14 @@ void BM_GameFrameOverFloor1280x720(benchmark::State& state) {
             return;
         }
         state.SetIterationTime(gameMs / 1000.0);
-        state.counters["floor_ms"] = floorMs;
-        state.counters["over_floor"] = gameMs / floorMs;
+        floors.push_back(floorMs);
+        games.push_back(gameMs);
     }
+    state.counters["floor_ms"] = Median(floors);
+    state.counters["game_median_ms"] = Median(games);
+    state.counters["over_floor"] = Median(games) / Median(floors);
 }
-BENCHMARK(BM_GameFrameOverFloor1280x720)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GameFrameOverFloor1280x720)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 // A playing session: the window plays ten levels by itself (drags, clears, coins, the next button,
 // the plug-in's prompts), next to the least a GL program needs on this machine: a window like the

@@ -25,6 +25,10 @@ public:
     // World height of the surface the blob lies on; unset puts it at the piece's own base. A piece
     // lifted above its floor gets a wider, fainter blob.
     std::optional<float> ShadowFloorY;
+    // Seldom moves (trays, walls): on a renderer that keeps a picture of each view, drawn into it with
+    // the sky once and copied into each frame until it or the view changes. Only for opaque pieces
+    // without a blob; others are drawn every frame whatever this says.
+    bool Static = false;
 };
 
 }  // namespace eng

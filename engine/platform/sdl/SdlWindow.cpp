@@ -8,12 +8,26 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace eng {
 namespace {
+
+// The processors this process may run on (a CPU rasteriser spreads over as many).
+int UsableCpus() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 constexpr int DEFAULT_FPS = 60;  // the swap interval is matched to this rate
 
@@ -164,6 +178,15 @@ bool SdlWindow::CreateWindowAndContext(std::string& error) {
         if (software) Log::Info("Software renderer: multisampling off (--msaa 4 turns it on)");
     }
     _renderer->SetSamples(samples);
+    // A rasteriser on one or two cores spends most of a frame shading the trays and the sky: kept as
+    // pictures they are copied instead. With more cores the shading is spread over them, and the
+    // copies, which run on one, cost more than they spare.
+    int cpus = UsableCpus();
+    if (IsSoftwareRenderer(_renderer->RendererName()) && cpus <= MAX_CPUS_FOR_KEPT_PICTURES) {
+        _renderer->SetKeepStaticLayers(true);
+        Log::Info("Software renderer on " + std::to_string(cpus) + (cpus == 1 ? " CPU" : " CPUs") +
+                  ": static pieces and the sky kept as pictures");
+    }
     _glDescription = _renderer->Description();
     return true;
 }

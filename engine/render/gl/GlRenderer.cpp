@@ -129,6 +129,7 @@ bool GlRenderer::Init(std::string& error) {
     }
     _windowHasAlpha = _frameHasAlpha = alphaBits > 0;
     if (!_frameHasAlpha) Log::Info("Frame has no alpha channel: shadow blobs may darken where they overlap");
+    _layerFailed = false;
     _ready = true;
     return true;
 }
@@ -146,6 +147,7 @@ void GlRenderer::Shutdown() {
     _blobIboQuads = 0;
     FreeMultisampleFrame();
     _samples = 0;
+    FreeLayers();
     _canvas.Shutdown();
     _text.Shutdown();
     _meshShader.Release();
@@ -221,6 +223,160 @@ void GlRenderer::FreeMultisampleFrame() {
     _msResolved = false;
 }
 
+void GlRenderer::SetKeepStaticLayers(bool keep) {
+    _keepLayers = keep;
+    if (!keep && _ready) FreeLayers();
+}
+
+bool GlRenderer::MakeTarget(Target& target, int width, int height) {
+    FreeTarget(target);
+    glGenFramebuffers(1, &target.Frame);
+    glGenRenderbuffers(1, &target.Color);
+    glGenRenderbuffers(1, &target.DepthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.Color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.DepthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.Frame);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.Color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              target.DepthStencil);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (!complete) {
+        FreeTarget(target);
+        return false;
+    }
+    target.Width = width;
+    target.Height = height;
+    return true;
+}
+
+void GlRenderer::FreeTarget(Target& target) {
+    if (target.Frame) glDeleteFramebuffers(1, &target.Frame);
+    if (target.Color) glDeleteRenderbuffers(1, &target.Color);
+    if (target.DepthStencil) glDeleteRenderbuffers(1, &target.DepthStencil);
+    target = {};
+}
+
+void GlRenderer::FreeLayers() {
+    for (auto& [camera, layer] : _layers) FreeTarget(layer.Picture);
+    _layers.clear();
+    FreeTarget(_frameTarget);
+}
+
+bool GlRenderer::BindLayeredFrame(int width, int height) {
+    if (_frameTarget.Frame && _frameTarget.Width == width && _frameTarget.Height == height) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _frameTarget.Frame);
+        return true;
+    }
+    _frameShown = false;
+    if (MakeTarget(_frameTarget, width, height)) return true;
+    Log::Error("Kept pictures of the views are not available here; drawing every piece each frame");
+    _layerFailed = true;
+    FreeLayers();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return false;
+}
+
+void GlRenderer::ShowLayeredFrame(int width, int height) {
+    bool first = !_frameShown;
+    if (first)
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _frameTarget.Frame);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!first) return;
+    GLenum error = glGetError();
+    _frameShown = error == GL_NO_ERROR;
+    if (!_frameShown) {
+        // Shown from the next frame on without kept pictures.
+        Log::Error("Kept pictures of the views cannot be shown in this window (GL error " +
+                   std::to_string(error) + "); drawing every piece each frame");
+        _layerFailed = true;
+        FreeLayers();
+    }
+}
+
+bool GlRenderer::UseStaticLayer(const Camera& camera, size_t staticCount, const Mat4& viewProj,
+                                Vec3 cameraPos, Color background, const GLint rect[4], int width,
+                                int height) {
+    StaticLayer& layer = _layers[&camera];
+    layer.LastUsed = _frame;
+    // Everything the picture is made of, as bytes: where the view lies, how it looks, the light, and
+    // each static piece's mesh and placing.
+    std::vector<unsigned char> key;
+    auto add = [&key](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        key.insert(key.end(), bytes, bytes + size);
+    };
+    const int screen[2] = {width, height};
+    add(rect, 4 * sizeof(GLint));
+    add(screen, sizeof(screen));
+    add(glm::value_ptr(viewProj), sizeof(float) * 16);
+    add(&cameraPos, sizeof(cameraPos));
+    add(&background, sizeof(background));
+    for (const Color* c : {&_settings.LightColor, &_settings.SkyColor, &_settings.GroundColor})
+        add(c, sizeof(Color));
+    add(&_settings.LightDirection, sizeof(Vec3));
+    add(&_settings.FogStart, sizeof(float));
+    add(&_settings.FogEnd, sizeof(float));
+    for (size_t i = 0; i < staticCount; ++i) {
+        add(&_draws[i].Mesh->Id, sizeof(_draws[i].Mesh->Id));
+        add(&_draws[i].Data, sizeof(Instance));
+    }
+    GLint x = rect[0], y = rect[1], w = rect[2], h = rect[3];
+    if (layer.Valid && key == layer.Key) {
+        layer.Seen = std::move(key);
+        ++_stats.LayersKept;
+    } else {
+        // A view on the move (a resize, a board sliding in) would draw its picture every frame for
+        // nothing: the picture waits until a frame finds the view as the one before left it.
+        bool still = key == layer.Seen;
+        layer.Seen = key;
+        layer.Valid = false;
+        if (!still) return false;
+        if (layer.Picture.Width != w || layer.Picture.Height != h) {
+            bool made = MakeTarget(layer.Picture, w, h);
+            glBindFramebuffer(GL_FRAMEBUFFER, _frameTarget.Frame);
+            if (!made) return false;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, layer.Picture.Frame);
+        glViewport(0, 0, w, h);
+        glScissor(0, 0, w, h);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        // Stencil 1 marks the pieces: the shadow blobs lie on those, never on the sky.
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        DrawMeshes(_draws, 0, staticCount, viewProj, cameraPos);
+        glDisable(GL_STENCIL_TEST);
+        // The sky as the whole screen shows it, seen through this view's rectangle.
+        glViewport(-x, -y, width, height);
+        DrawBackground(background, Vec2(float(x), float(y)));
+        glBindFramebuffer(GL_FRAMEBUFFER, _frameTarget.Frame);
+        glViewport(x, y, w, h);
+        glScissor(x, y, w, h);
+        layer.Key = std::move(key);
+        layer.Valid = true;
+        ++_stats.LayersDrawn;
+    }
+    // Frames of the same formats: a plain copy.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, layer.Picture.Frame);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _frameTarget.Frame);
+    glBlitFramebuffer(0, 0, w, h, x, y, x + w, y + h,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, _frameTarget.Frame);
+    return true;
+}
+
 void GlRenderer::AddUiDrawer(UiDrawer* drawer) {
     if (drawer && std::find(_uiDrawers.begin(), _uiDrawers.end(), drawer) == _uiDrawers.end())
         _uiDrawers.push_back(drawer);
@@ -275,6 +431,7 @@ const GlMesh& GlRenderer::MeshFor(const MeshRenderer& renderer, float pixelsPerU
     auto mesh = std::make_unique<GlMesh>();
     mesh->IndexCount = static_cast<GLsizei>(data.Indices.size());
     mesh->LastUsed = _frame;
+    mesh->Id = ++_nextMeshId;
     mesh->Min = data.Min;
     mesh->Max = data.Max;
     glGenVertexArrays(1, &mesh->Vao);
@@ -351,9 +508,10 @@ void GlRenderer::SortFrontToBack(std::vector<Draw>& draws, size_t begin, size_t 
     std::copy(ordered.begin(), ordered.end(), first);
 }
 
-void GlRenderer::DrawBackground(Color background) {
+void GlRenderer::DrawBackground(Color background, Vec2 pixelOffset) {
     Vec3 base = ToVec3(background);
     _backgroundShader.Use();
+    _backgroundShader.Set("uPixelOffset", pixelOffset);
     _backgroundShader.Set("uTop", Lighten(base, 0.38f));
     _backgroundShader.Set("uBottom", base * 0.86f);
     _backgroundShader.Set("uGlow", Vec3(0.07f, 0.065f, 0.05f));
@@ -576,6 +734,7 @@ void GlRenderer::DrawView(World& world, const Camera& camera, int width, int hei
         draw.Mesh = &mesh;
         draw.Mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         draw.Transparent = renderer->Tint.a < 0.999f;
+        draw.Static = _layered && renderer->Static && !draw.Transparent && !renderer->CastShadow;
         Vec3 centre = Vec3(model * Vec4((mesh.Min + mesh.Max) * 0.5f, 1.0f));
         draw.Depth = glm::length(centre - cameraPos);
         std::memcpy(draw.Data.Model, glm::value_ptr(model), sizeof(draw.Data.Model));
@@ -601,23 +760,47 @@ void GlRenderer::DrawView(World& world, const Camera& camera, int width, int hei
     }
     _stats.Meshes += int(casters.size());
     _stats.Blobs += int(_blobs.size() / 4);
-    // Surfaces first, so the blobs have something to lie on; then the pieces that cast them;
-    // then the background where nothing was drawn; then see-through pieces from far to near.
+    // Surfaces first (static ones, then the others), so the blobs have something to lie on; then the
+    // pieces that cast them; then the background where nothing was drawn; then see-through pieces
+    // from far to near.
+    auto firstMoving =
+        std::stable_partition(_draws.begin(), _draws.end(), [](const Draw& d) { return d.Static; });
     auto firstTransparent =
-        std::stable_partition(_draws.begin(), _draws.end(), [](const Draw& d) { return !d.Transparent; });
+        std::stable_partition(firstMoving, _draws.end(), [](const Draw& d) { return !d.Transparent; });
+    size_t staticCount = size_t(firstMoving - _draws.begin());
     size_t opaqueCount = size_t(firstTransparent - _draws.begin());
-    SortFrontToBack(_draws, 0, opaqueCount);
+    SortFrontToBack(_draws, 0, staticCount);
+    SortFrontToBack(_draws, staticCount, opaqueCount);
     SortFrontToBack(casters, 0, casters.size());
     std::sort(_draws.begin() + std::ptrdiff_t(opaqueCount), _draws.end(),
               [](const Draw& a, const Draw& b) { return a.Depth > b.Depth; });
 
-    DrawMeshes(_draws, 0, opaqueCount, viewProj, cameraPos);
-    DrawBlobs(viewProj);
-    DrawMeshes(casters, 0, casters.size(), viewProj, cameraPos);
-    // The sky runs across the whole screen, so views side by side or stacked show no seam.
-    glViewport(0, 0, width, height);
-    DrawBackground(background);
-    glViewport(x, y, w, h);
+    const GLint rect[4] = {x, y, w, h};
+    if (_layered &&
+        UseStaticLayer(camera, staticCount, viewProj, cameraPos, background, rect, width, height)) {
+        // The kept picture brought the sky and the static pieces with their depth, and a stencil that
+        // marks them; the other surfaces mark theirs, and the blobs keep to what is marked, as the
+        // sky drawn last would cover them anywhere else.
+        glEnable(GL_STENCIL_TEST);
+        glStencilMask(0xFF);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        DrawMeshes(_draws, staticCount, opaqueCount, viewProj, cameraPos);
+        glStencilFunc(GL_EQUAL, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        DrawBlobs(viewProj);
+        glDisable(GL_STENCIL_TEST);
+        DrawMeshes(casters, 0, casters.size(), viewProj, cameraPos);
+    } else {
+        DrawMeshes(_draws, 0, staticCount, viewProj, cameraPos);
+        DrawMeshes(_draws, staticCount, opaqueCount, viewProj, cameraPos);
+        DrawBlobs(viewProj);
+        DrawMeshes(casters, 0, casters.size(), viewProj, cameraPos);
+        // The sky runs across the whole screen, so views side by side or stacked show no seam.
+        glViewport(0, 0, width, height);
+        DrawBackground(background);
+        glViewport(x, y, w, h);
+    }
     DrawMeshes(_draws, opaqueCount, _draws.size(), viewProj, cameraPos);
 }
 
@@ -627,9 +810,12 @@ void GlRenderer::Render(World& world, int width, int height) {
     ++_frame;
     if (_frame % 60 == 0) EvictMeshes();
     bool multisampled = _samples > 0 && BindMultisampleFrame(width, height);
-    if (!multisampled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // The renderer's own frame always has an alpha channel for the shadow passes.
-    _frameHasAlpha = multisampled || _windowHasAlpha;
+    // Kept pictures are copied with their depth and stencil, which only a frame of the renderer's
+    // own is sure to take as they are; it is copied into the window at the end.
+    _layered = !multisampled && _keepLayers && !_layerFailed && BindLayeredFrame(width, height);
+    if (!multisampled && !_layered) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The renderer's own frames always have an alpha channel for the shadow passes.
+    _frameHasAlpha = multisampled || _layered || _windowHasAlpha;
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -649,6 +835,15 @@ void GlRenderer::Render(World& world, int width, int height) {
         DrawBackground(main ? main->Background : _settings.DefaultBackground);
     }
     for (Camera* camera : cameras) DrawView(world, *camera, width, height);
+    // Pictures of views no longer drawn (a layout that turned, a camera gone) are freed.
+    for (auto it = _layers.begin(); it != _layers.end();) {
+        if (it->second.LastUsed != _frame) {
+            FreeTarget(it->second.Picture);
+            it = _layers.erase(it);
+        } else {
+            ++it;
+        }
+    }
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
 
@@ -658,6 +853,7 @@ void GlRenderer::Render(World& world, int width, int height) {
     _canvas.End();
     _stats.Quads = _canvas.QuadCount();
 
+    if (_layered) ShowLayeredFrame(width, height);
     if (multisampled) {
         bool first = !_msResolved;
         if (first)

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a world with OpenGL 3.3 core or OpenGL ES 3.0: a gradient background, lit meshes with soft
 // shadow blobs, then 2D layers (UI drawers) and the world's GUI labels on top. Needs a current context.
+// On request, each view's static pieces and sky are kept as a picture and copied into each frame.
 
 #include <map>
 #include <memory>
@@ -46,6 +47,8 @@ struct FrameStats {
     int Blobs = 0;
     int Quads = 0;  // 2D quads
     int Labels = 0;
+    int LayersDrawn = 0;  // views whose kept picture of static pieces and sky was drawn anew
+    int LayersKept = 0;   // views that copied their kept picture instead
 };
 
 // A mesh in GL buffers, with its local bounds.
@@ -54,6 +57,7 @@ struct GlMesh {
     GLsizei IndexCount = 0;
     Vec3 Min{0.0f}, Max{0.0f};
     uint64_t LastUsed = 0;  // frame number
+    uint64_t Id = 0;        // never reused, unlike the address
 };
 
 // Whether a GL_RENDERER string names a rasteriser that runs on the CPU (llvmpipe, softpipe,
@@ -84,6 +88,13 @@ public:
     // known: clamped to what it offers, and 0 (logged) when it cannot make such a frame.
     void SetSamples(int samples);
     int Samples() const { return _samples; }
+
+    // Keeping each view's static pieces (MeshRenderer::Static) and sky as a picture, drawn once and
+    // copied into every frame while neither they nor the view change: it spares a CPU rasteriser on
+    // few cores shading the trays and the sky sixty times a second. Off unless turned on; never with
+    // multisampling, which draws as before. The picture looks as the pieces drawn each frame do.
+    void SetKeepStaticLayers(bool keep);
+    bool KeepsStaticLayers() const { return _keepLayers; }
 
     // The frame just drawn (before it is shown): RGBA rows from the top, alpha forced opaque.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
@@ -118,6 +129,7 @@ private:
         const GlMesh* Mesh;
         bool Mirrored;
         bool Transparent;
+        bool Static;
         float Depth;
         Instance Data;
     };
@@ -130,7 +142,7 @@ private:
     // The mesh for a renderer covering about pixelsPerUnit screen pixels per local unit; scale is what
     // the model matrix still has to apply.
     const GlMesh& MeshFor(const MeshRenderer& renderer, float pixelsPerUnit, Vec3& scale);
-    void DrawBackground(Color background);
+    void DrawBackground(Color background, Vec2 pixelOffset = Vec2(0.0f));
     // One camera's view of the world, inside its rectangle.
     void DrawView(World& world, const Camera& camera, int width, int height);
     static void SortFrontToBack(std::vector<Draw>& draws, size_t begin, size_t end);
@@ -143,6 +155,31 @@ private:
     static void FreeMesh(GlMesh& mesh);
     bool BindMultisampleFrame(int width, int height);
     void FreeMultisampleFrame();
+    // A single-sampled frame of the renderer's own, with a stencil.
+    struct Target {
+        GLuint Frame = 0, Color = 0, DepthStencil = 0;
+        int Width = 0, Height = 0;
+    };
+    // A view's static pieces and sky, as drawn when Key was what they depended on.
+    struct StaticLayer {
+        Target Picture;
+        bool Valid = false;
+        std::vector<unsigned char> Key;   // of the picture held
+        std::vector<unsigned char> Seen;  // in the frame before: a picture is drawn once the view holds still
+        uint64_t LastUsed = 0;
+    };
+    // Makes the target at the given size and binds it; false when the driver cannot make it.
+    static bool MakeTarget(Target& target, int width, int height);
+    static void FreeTarget(Target& target);
+    // The frame the views are drawn into when they may use kept pictures, bound.
+    bool BindLayeredFrame(int width, int height);
+    // Copies that frame into the window.
+    void ShowLayeredFrame(int width, int height);
+    void FreeLayers();
+    // Whether the view's kept picture stands for its static pieces and sky this frame: drawn anew when
+    // it must be, and copied into the view's rectangle with its depth and stencil.
+    bool UseStaticLayer(const Camera& camera, size_t staticCount, const Mat4& viewProj, Vec3 cameraPos,
+                        Color background, const GLint rect[4], int width, int height);
 
     RendererSettings _settings;
     bool _ready = false;
@@ -162,6 +199,13 @@ private:
     GLuint _msFrame = 0, _msColor = 0, _msDepth = 0;
     int _msWidth = 0, _msHeight = 0;
     bool _msResolved = false;  // a resolve into the window has worked since the frame was made
+    bool _keepLayers = false;
+    bool _layered = false;      // this frame draws into _frameTarget and may use kept pictures
+    bool _layerFailed = false;  // the driver would not make or show such frames: drawn as before
+    Target _frameTarget;
+    bool _frameShown = false;  // a copy into the window has worked since the frame was made
+    std::map<const Camera*, StaticLayer> _layers;
+    uint64_t _nextMeshId = 0;
     Vec3 _fogColor{0.0f};
     std::vector<Draw> _draws;
     std::vector<Instance> _instances;

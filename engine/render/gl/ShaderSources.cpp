@@ -142,10 +142,13 @@ void main() {
 
 const char* const BACKGROUND_FRAGMENT = R"(
 in vec3 vColor;
+uniform vec2 uPixelOffset;  // where the target's first pixel lies on the screen
 layout(location = 0) out vec4 fragColor;
 void main() {
-    // Dither by interleaved gradient noise so the gradient shows no bands.
-    float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    // Dither by interleaved gradient noise so the gradient shows no bands; tied to the screen's
+    // pixels, so a view's kept picture matches the screen it is copied into.
+    vec2 pixel = gl_FragCoord.xy + uPixelOffset;
+    float noise = fract(52.9829189 * fract(dot(pixel, vec2(0.06711056, 0.00583715))));
     fragColor = vec4(vColor + (noise - 0.5) / 255.0, 1.0);
 }
 )";
