@@ -182,7 +182,8 @@ bool SdlWindow::CreateWindowAndContext(std::string& error) {
     // pictures they are copied instead. With more cores the shading is spread over them, and the
     // copies, which run on one, cost more than they spare.
     int cpus = UsableCpus();
-    if (IsSoftwareRenderer(_renderer->RendererName()) && cpus <= MAX_CPUS_FOR_KEPT_PICTURES) {
+    if (IsSoftwareRenderer(_renderer->RendererName()) && cpus <= MAX_CPUS_FOR_KEPT_PICTURES &&
+        _renderer->Samples() == 0) {
         _renderer->SetKeepStaticLayers(true);
         Log::Info("Software renderer on " + std::to_string(cpus) + (cpus == 1 ? " CPU" : " CPUs") +
                   ": static pieces and the sky kept as pictures");
