@@ -32,18 +32,9 @@ namespace {
 using namespace eng;
 using rendertest::Frame;
 using rendertest::GlTest;
+using rendertest::TopCamera;
 
 constexpr double FRAME = 1.0 / 60.0;
-
-// A camera straight above the origin looking down, with +x to the right and +z down the screen.
-Camera* TopCamera(World& world, float height = 10.0f) {
-    Object* o = world.CreateObject("Camera");
-    o->SetLocalPosition({0, height, 0.001f});
-    auto* camera = o->AddComponent<Camera>();
-    camera->LookAt({0, 0, 0}, {0, 0, -1});
-    camera->Background = {0.6f, 0.7f, 0.9f, 1};
-    return camera;
-}
 
 MeshRenderer* Piece(World& world, MeshShape shape, Vec3 at, Vec3 size, Color tint) {
     Object* o = world.CreateObject("Piece");

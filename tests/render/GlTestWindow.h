@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Camera.h"
+#include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -44,6 +46,16 @@ struct Rgba {
     uint8_t R, G, B, A;
     int Brightness() const { return R + G + B; }
 };
+
+// A camera straight above the origin looking down, with +x to the right and +z down the screen.
+inline eng::Camera* TopCamera(eng::World& world, float height = 10.0f) {
+    eng::Object* o = world.CreateObject("Camera");
+    o->SetLocalPosition({0, height, 0.001f});
+    auto* camera = o->AddComponent<eng::Camera>();
+    camera->LookAt({0, 0, 0}, {0, 0, -1});
+    camera->Background = {0.6f, 0.7f, 0.9f, 1};
+    return camera;
+}
 
 // A frame read back from the renderer, top row first.
 struct Frame {

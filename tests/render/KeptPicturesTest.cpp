@@ -24,15 +24,7 @@ namespace {
 
 using namespace eng;
 using rendertest::Frame;
-
-Camera* TopCamera(World& world, float height) {
-    Object* o = world.CreateObject("Camera");
-    o->SetLocalPosition({0, height, 0.001f});
-    auto* camera = o->AddComponent<Camera>();
-    camera->LookAt({0, 0, 0}, {0, 0, -1});
-    camera->Background = {0.6f, 0.7f, 0.9f, 1};
-    return camera;
-}
+using rendertest::TopCamera;
 
 MeshRenderer* Piece(World& world, MeshShape shape, Vec3 at, Vec3 size, Color tint, bool isStatic,
                     bool castShadow) {
