@@ -25,9 +25,9 @@ public:
     // World height of the surface the blob lies on; unset puts it at the piece's own base. A piece
     // lifted above its floor gets a wider, fainter blob.
     std::optional<float> ShadowFloorY;
-    // Seldom moves (trays, walls): on a renderer that keeps a picture of each view, drawn into it with
-    // the sky once and copied into each frame until it or the view changes. Only for opaque pieces
-    // without a blob; others are drawn every frame whatever this says.
+    // Never moves (trays, walls): on a renderer that keeps a picture of each view, drawn into it with
+    // the sky once and copied into each frame until it or the view changes. Other opaque pieces join
+    // the picture once they have held still a few frames; see-through ones are drawn every frame.
     bool Static = false;
 };
 

@@ -81,7 +81,7 @@ protected:
     }
 
     // A tray with a wall on it (static), the sky around it, a block casting a blob that reaches past
-    // the tray's edge over the sky, a piece without a blob that moves, and a see-through one.
+    // the tray's edge over the sky, another block, a piece without a blob, and a see-through one.
     void BuildScene() {
         _camera = TopCamera(World(), 14.0f);
         _tray = Piece(World(), MeshShape::RoundedBox, {0, -0.1f, 0}, {4, 0.2f, 7}, {0.95f, 0.9f, 0.85f, 1},
@@ -92,6 +92,9 @@ protected:
         _block = Piece(World(), MeshShape::RoundedBox, {1.5f, 0.3f, 1.0f}, {0.9f, 0.6f, 1.8f},
                        {0.9f, 0.45f, 0.4f, 1}, false, true);
         _block->ShadowFloorY = 0.0f;
+        _other = Piece(World(), MeshShape::RoundedBox, {0.35f, 0.3f, 1.2f}, {0.9f, 0.6f, 1.8f},
+                       {0.4f, 0.7f, 0.8f, 1}, false, true);
+        _other->ShadowFloorY = 0.0f;
         _inlay =
             Piece(World(), MeshShape::Box, {-1, 0.05f, 1}, {1, 0.1f, 1}, {0.3f, 0.6f, 0.9f, 1}, false, false);
         Piece(World(), MeshShape::Box, {-0.5f, 1.0f, -1}, {1.5f, 0.2f, 1.5f}, {1, 0.2f, 0.2f, 0.5f}, true,
@@ -100,7 +103,7 @@ protected:
 
     std::unique_ptr<GlRenderer> _plain;
     Camera* _camera = nullptr;
-    MeshRenderer *_tray = nullptr, *_wall = nullptr, *_block = nullptr, *_inlay = nullptr;
+    MeshRenderer *_tray = nullptr, *_wall = nullptr, *_block = nullptr, *_other = nullptr, *_inlay = nullptr;
 };
 
 TEST_F(KeptPictures, LookAsPiecesDrawnEachFrameAndAreDrawnAnewOnlyWhenWhatTheyShowChanges) {
@@ -109,94 +112,118 @@ TEST_F(KeptPictures, LookAsPiecesDrawnEachFrameAndAreDrawnAnewOnlyWhenWhatTheySh
     Renderer().SetKeepStaticLayers(true);
     struct Case {
         const char* What;
-        std::function<void()> Change;
-        int Drawn, Kept;  // views that drew their picture anew, and that copied it, in the frame after
+        std::function<void()> Change;  // before the first of the frames
+        int Frames;
+        int Drawn, Kept;  // views that drew their picture anew, and that copied it, in the last frame
     };
     const Vec2 screen = World().ScreenSize();
+    const int waitToJoin = GlRenderer::STILL_FRAMES - 3;  // the frames a resting piece still waits
+    auto nothing = [] {};
     const Case cases[] = {
         // The first frame finds no picture, and a view that has just changed may change again.
-        {"the first frame", [] {}, 0, 0},
-        {"a view that held still", [] {}, 1, 0},
-        {"the picture kept", [] {}, 0, 1},
-        {"a block that moved (its blob over the tray and the sky)",
+        {"the first frame", nothing, 1, 0, 0},
+        {"a view that held still", nothing, 1, 1, 0},
+        {"the picture kept", nothing, 1, 0, 1},
+        {"the blocks and the inlay rest, still outside the picture", nothing, waitToJoin, 0, 1},
+        {"they join it", nothing, 1, 0, 0},
+        {"", nothing, 1, 1, 0},
+        {"", nothing, 1, 0, 1},
+        {"a block in the picture moves beside the other (their blobs overlap)",
+         [&] {
+             _block->GetObject().SetLocalPosition({1.35f, 0.3f, 1.2f});
+         },
+         1, 0, 0},
+        {"it leaves the picture, its blob laid with the other's", nothing, 1, 1, 0},
+        {"it goes on moving (over the tray's edge)",
          [&] {
              _block->GetObject().SetLocalPosition({1.6f, 0.3f, -0.5f});
          },
-         0, 1},
+         1, 0, 1},
         {"a piece without a blob that moved",
          [&] {
              _inlay->GetObject().SetLocalPosition({-1.2f, 0.05f, 0});
          },
-         0, 1},
+         1, 0, 0},
+        {"", nothing, 1, 1, 0},
+        {"the moved pieces rest and join it again", nothing, GlRenderer::STILL_FRAMES, 1, 0},
+        {"", nothing, 1, 0, 1},
         {"a static piece that moved",
          [&] {
              _wall->GetObject().SetLocalPosition({0.3f, 0.25f, -3.3f});
          },
-         0, 0},
-        {"it held still again", [] {}, 1, 0},
-        {"a static piece turned see-through is drawn each frame", [&] { _wall->Tint.a = 0.5f; }, 0, 0},
-        {"and kept again when opaque", [&] { _wall->Tint.a = 1.0f; }, 0, 0},
-        {"", [] {}, 1, 0},
-        {"a static piece hidden", [&] { _wall->SetEnabled(false); }, 0, 0},
-        {"", [] {}, 1, 0},
+         1, 0, 0},
+        {"it held still again", nothing, 1, 1, 0},
+        {"a static piece turned see-through is drawn each frame", [&] { _wall->Tint.a = 0.5f; }, 1, 0, 0},
+        {"and kept again when opaque", [&] { _wall->Tint.a = 1.0f; }, 1, 0, 0},
+        {"", nothing, 1, 1, 0},
+        {"a static piece hidden", [&] { _wall->SetEnabled(false); }, 1, 0, 0},
+        {"", nothing, 1, 1, 0},
         {"another sky",
          [&] {
              _camera->Background = {0.8f, 0.6f, 0.5f, 1};
          },
-         0, 0},
-        {"", [] {}, 1, 0},
+         1, 0, 0},
+        {"", nothing, 1, 1, 0},
         {"the camera moved",
          [&] {
              _camera->GetObject().SetLocalPosition({0.3f, 14.0f, 0.001f});
          },
-         0, 0},
-        {"", [] {}, 1, 0},
+         1, 0, 0},
+        {"", nothing, 1, 1, 0},
         {"another light",
          [&] {
              for (GlRenderer* r : {&Renderer(), &Plain()}) r->Settings().LightColor = {0.9f, 0.9f, 1.0f, 1};
          },
-         0, 0},
-        {"", [] {}, 1, 0},
+         1, 0, 0},
+        {"", nothing, 1, 1, 0},
         {"a view of half the screen",
          [&] {
              _camera->Viewport = Rect{0, 0, screen.x * 0.5f, screen.y};
          },
-         0, 0},
-        {"", [] {}, 1, 0},
-        {"", [] {}, 0, 1},
+         1, 0, 0},
+        {"", nothing, 1, 1, 0},
+        {"", nothing, 1, 0, 1},
     };
     std::vector<Frame> frames;
     for (const Case& c : cases) {
         c.Change();
-        Step step = DrawAndCompare(c.What);
-        EXPECT_EQ(step.Drawn, c.Drawn) << c.What;
-        EXPECT_EQ(step.Kept, c.Kept) << c.What;
+        Step step{};
+        for (int i = 0; i < c.Frames; ++i) step = DrawAndCompare(c.What);
+        EXPECT_EQ(step.Drawn, c.Drawn) << "step " << frames.size() << ": " << c.What;
+        EXPECT_EQ(step.Kept, c.Kept) << "step " << frames.size() << ": " << c.What;
         frames.push_back(step.Picture);
     }
     // Into the same frame, a picture drawn and copied is the very one drawn straight in, the sky's
-    // dither and all.
+    // dither and all, with the resting blocks in it or not.
     EXPECT_EQ(frames[2].Differences(frames[0], 0), 0);
     EXPECT_EQ(frames[1].Differences(frames[0], 0), 0);
+    EXPECT_EQ(frames[6].Differences(frames[0], 0), 0);
 }
 
-TEST_F(KeptPictures, BlobsNeverDarkenTheSkyOutsideTheTray) {
+TEST_F(KeptPictures, BlobsNeverDarkenTheSkyOutsideTheTrayNorTheBlocks) {
     SKIP_WITHOUT_GL();
     BuildScene();
     Renderer().SetKeepStaticLayers(true);
-    for (int i = 0; i < 3; ++i) Draw();
-    ASSERT_EQ(Renderer().Stats().LayersKept, 1);
-    // Just past the tray's edge beside the block, where its blob reaches: the sky, as if the block
-    // were not there.
-    Vec3 past = _camera->WorldToScreenPoint({2.2f, 0, 1.0f});
-    Frame kept = Draw();
-    _block->SetEnabled(false);
-    Frame without = DrawnEachFrame();
-    rendertest::Rgba a = kept.At(int(past.x), int(past.y)), b = without.At(int(past.x), int(past.y));
-    EXPECT_NEAR(a.Brightness(), b.Brightness(), 3);
-    // And the blob does show on the tray beside the block.
-    Vec3 beside = _camera->WorldToScreenPoint({1.6f, 0, 2.1f});
-    EXPECT_LT(kept.At(int(beside.x), int(beside.y)).Brightness() + 15,
-              without.At(int(beside.x), int(beside.y)).Brightness());
+    // With the blocks drawn each frame, and with them resting in the picture.
+    for (int frames : {3, GlRenderer::STILL_FRAMES + 3}) {
+        _block->SetEnabled(true);
+        for (int i = 0; i < frames; ++i) Draw();
+        ASSERT_EQ(Renderer().Stats().LayersKept, 1) << frames;
+        Frame kept = Draw();
+        EXPECT_LT(kept.Differences(DrawnEachFrame(), 1), 8) << frames;
+        _block->SetEnabled(false);
+        Frame without = DrawnEachFrame();
+        // Just past the tray's edge beside the block, where its blob reaches: the sky, as if the
+        // block were not there.
+        Vec3 past = _camera->WorldToScreenPoint({2.2f, 0, 1.0f});
+        rendertest::Rgba a = kept.At(int(past.x), int(past.y)), b = without.At(int(past.x), int(past.y));
+        EXPECT_NEAR(a.Brightness(), b.Brightness(), 3) << frames;
+        // And the blob does show on the tray beside the block.
+        Vec3 beside = _camera->WorldToScreenPoint({1.6f, 0, 2.1f});
+        EXPECT_LT(kept.At(int(beside.x), int(beside.y)).Brightness() + 15,
+                  without.At(int(beside.x), int(beside.y)).Brightness())
+            << frames;
+    }
 }
 
 TEST_F(KeptPictures, StackedViewsKeepOneEachAndAViewNoLongerDrawnLetsGoOfIts) {

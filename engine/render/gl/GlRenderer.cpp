@@ -302,13 +302,22 @@ void GlRenderer::ShowLayeredFrame(int width, int height) {
     }
 }
 
-bool GlRenderer::UseStaticLayer(const Camera& camera, size_t staticCount, const Mat4& viewProj,
-                                Vec3 cameraPos, Color background, const GLint rect[4], int width,
-                                int height) {
-    StaticLayer& layer = _layers[&camera];
-    layer.LastUsed = _frame;
+bool GlRenderer::HeldStill(StaticLayer& layer, const MeshRenderer& renderer, const Draw& draw) const {
+    StaticLayer::Piece& piece = layer.Pieces[&renderer];
+    bool same = piece.Seen + 1 == _frame && piece.MeshId == draw.Mesh->Id &&
+                std::memcmp(&piece.Data, &draw.Data, sizeof(Instance)) == 0;
+    piece.Frames = same ? piece.Frames + 1 : 0;
+    piece.MeshId = draw.Mesh->Id;
+    piece.Data = draw.Data;
+    piece.Seen = _frame;
+    return piece.Frames >= STILL_FRAMES;
+}
+
+bool GlRenderer::UseStaticLayer(StaticLayer& layer, size_t stillSurfaces, const std::vector<Draw>& casters,
+                                size_t stillCasters, const Mat4& viewProj, Vec3 cameraPos, Color background,
+                                const GLint rect[4], int width, int height) {
     // Everything the picture is made of, as bytes: where the view lies, how it looks, the light, and
-    // each static piece's mesh and placing.
+    // each piece's mesh and placing (surfaces, then casters).
     std::vector<unsigned char> key;
     auto add = [&key](const void* data, size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);
@@ -325,9 +334,15 @@ bool GlRenderer::UseStaticLayer(const Camera& camera, size_t staticCount, const 
     add(&_settings.LightDirection, sizeof(Vec3));
     add(&_settings.FogStart, sizeof(float));
     add(&_settings.FogEnd, sizeof(float));
-    for (size_t i = 0; i < staticCount; ++i) {
+    for (size_t i = 0; i < stillSurfaces; ++i) {
         add(&_draws[i].Mesh->Id, sizeof(_draws[i].Mesh->Id));
         add(&_draws[i].Data, sizeof(Instance));
+    }
+    const size_t count[2] = {stillSurfaces, stillCasters};
+    add(count, sizeof(count));
+    for (size_t i = 0; i < stillCasters; ++i) {
+        add(&casters[i].Mesh->Id, sizeof(casters[i].Mesh->Id));
+        add(&casters[i].Data, sizeof(Instance));
     }
     GLint x = rect[0], y = rect[1], w = rect[2], h = rect[3];
     if (layer.Valid && key == layer.Key) {
@@ -352,11 +367,14 @@ bool GlRenderer::UseStaticLayer(const Camera& camera, size_t staticCount, const 
         glStencilMask(0xFF);
         glClearStencil(0);
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        // Stencil 1 marks the pieces: the shadow blobs lie on those, never on the sky.
+        // Stencil 1 marks the surfaces the shadow blobs lie on, 2 the pieces that cast them, which
+        // are drawn over their blobs; the sky keeps 0.
         glEnable(GL_STENCIL_TEST);
         glStencilFunc(GL_ALWAYS, 1, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-        DrawMeshes(_draws, 0, staticCount, viewProj, cameraPos);
+        DrawMeshes(_draws, 0, stillSurfaces, viewProj, cameraPos);
+        glStencilFunc(GL_ALWAYS, 2, 0xFF);
+        DrawMeshes(casters, 0, stillCasters, viewProj, cameraPos);
         glDisable(GL_STENCIL_TEST);
         // The sky as the whole screen shows it, seen through this view's rectangle.
         glViewport(-x, -y, width, height);
@@ -717,6 +735,8 @@ void GlRenderer::DrawView(World& world, const Camera& camera, int width, int hei
     _draws.clear();
     _blobs.clear();
     std::vector<Draw> casters;
+    StaticLayer* layer = _layered ? &_layers[&camera] : nullptr;
+    if (layer) layer->LastUsed = _frame;
     // Pixels per world unit at one unit of depth, for the level of detail.
     float focal = float(h) * 0.5f / std::tan(glm::radians(camera.FieldOfView) * 0.5f);
     for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
@@ -732,9 +752,9 @@ void GlRenderer::DrawView(World& world, const Camera& camera, int width, int hei
         Mat4 model = pose * glm::scale(Mat4(1.0f), scale);
         Draw draw;
         draw.Mesh = &mesh;
+        draw.Source = renderer;
         draw.Mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         draw.Transparent = renderer->Tint.a < 0.999f;
-        draw.Static = _layered && renderer->Static && !draw.Transparent && !renderer->CastShadow;
         Vec3 centre = Vec3(model * Vec4((mesh.Min + mesh.Max) * 0.5f, 1.0f));
         draw.Depth = glm::length(centre - cameraPos);
         std::memcpy(draw.Data.Model, glm::value_ptr(model), sizeof(draw.Data.Model));
@@ -748,6 +768,10 @@ void GlRenderer::DrawView(World& world, const Camera& camera, int width, int hei
         draw.Data.Material[0] = std::clamp(renderer->Shininess, 0.0f, 1.0f);
         draw.Data.Material[1] = std::max(renderer->Emission, 0.0f);
         draw.Data.Material[2] = draw.Data.Material[3] = 0.0f;
+        // Still or not is counted for every opaque piece, so one that stops joins the picture
+        // STILL_FRAMES later.
+        bool still = layer && !draw.Transparent && HeldStill(*layer, *renderer, draw);
+        draw.Static = layer && !draw.Transparent && (renderer->Static || still);
         if (renderer->CastShadow) {
             AddBlob(*renderer, mesh, model);
             if (!draw.Transparent) {
@@ -760,27 +784,36 @@ void GlRenderer::DrawView(World& world, const Camera& camera, int width, int hei
     }
     _stats.Meshes += int(casters.size());
     _stats.Blobs += int(_blobs.size() / 4);
-    // Surfaces first (static ones, then the others), so the blobs have something to lie on; then the
-    // pieces that cast them; then the background where nothing was drawn; then see-through pieces
-    // from far to near.
-    auto firstMoving =
-        std::stable_partition(_draws.begin(), _draws.end(), [](const Draw& d) { return d.Static; });
+    if (layer) {
+        // Pieces gone from the view start afresh if they come back.
+        for (auto it = layer->Pieces.begin(); it != layer->Pieces.end();)
+            it = it->second.Seen == _frame ? std::next(it) : layer->Pieces.erase(it);
+    }
+    // Surfaces first (static and still ones, then the others), so the blobs have something to lie
+    // on; then the pieces that cast them (still ones first); then the background where nothing was
+    // drawn; then see-through pieces from far to near.
+    auto isStatic = [](const Draw& d) { return d.Static; };
+    auto firstMoving = std::stable_partition(_draws.begin(), _draws.end(), isStatic);
     auto firstTransparent =
         std::stable_partition(firstMoving, _draws.end(), [](const Draw& d) { return !d.Transparent; });
     size_t staticCount = size_t(firstMoving - _draws.begin());
     size_t opaqueCount = size_t(firstTransparent - _draws.begin());
+    size_t stillCasters =
+        size_t(std::stable_partition(casters.begin(), casters.end(), isStatic) - casters.begin());
     SortFrontToBack(_draws, 0, staticCount);
     SortFrontToBack(_draws, staticCount, opaqueCount);
-    SortFrontToBack(casters, 0, casters.size());
+    SortFrontToBack(casters, 0, stillCasters);
+    SortFrontToBack(casters, stillCasters, casters.size());
     std::sort(_draws.begin() + std::ptrdiff_t(opaqueCount), _draws.end(),
               [](const Draw& a, const Draw& b) { return a.Depth > b.Depth; });
 
     const GLint rect[4] = {x, y, w, h};
-    if (_layered &&
-        UseStaticLayer(camera, staticCount, viewProj, cameraPos, background, rect, width, height)) {
-        // The kept picture brought the sky and the static pieces with their depth, and a stencil that
-        // marks them; the other surfaces mark theirs, and the blobs keep to what is marked, as the
-        // sky drawn last would cover them anywhere else.
+    if (layer && UseStaticLayer(*layer, staticCount, casters, stillCasters, viewProj, cameraPos, background,
+                                rect, width, height)) {
+        // The kept picture brought the sky and the still pieces with their depth, and a stencil that
+        // marks surfaces and casters; the other surfaces mark theirs, and the blobs keep to the
+        // surfaces, as the sky drawn last would cover them anywhere else and a caster drawn after
+        // them covers them where it stands.
         glEnable(GL_STENCIL_TEST);
         glStencilMask(0xFF);
         glStencilFunc(GL_ALWAYS, 1, 0xFF);
@@ -790,12 +823,13 @@ void GlRenderer::DrawView(World& world, const Camera& camera, int width, int hei
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
         DrawBlobs(viewProj);
         glDisable(GL_STENCIL_TEST);
-        DrawMeshes(casters, 0, casters.size(), viewProj, cameraPos);
+        DrawMeshes(casters, stillCasters, casters.size(), viewProj, cameraPos);
     } else {
         DrawMeshes(_draws, 0, staticCount, viewProj, cameraPos);
         DrawMeshes(_draws, staticCount, opaqueCount, viewProj, cameraPos);
         DrawBlobs(viewProj);
-        DrawMeshes(casters, 0, casters.size(), viewProj, cameraPos);
+        DrawMeshes(casters, 0, stillCasters, viewProj, cameraPos);
+        DrawMeshes(casters, stillCasters, casters.size(), viewProj, cameraPos);
         // The sky runs across the whole screen, so views side by side or stacked show no seam.
         glViewport(0, 0, width, height);
         DrawBackground(background);

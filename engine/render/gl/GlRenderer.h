@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/gl/GlApi.h"
@@ -68,6 +69,9 @@ class GlRenderer {
 public:
     // Frames a cached mesh may go undrawn before it is freed (sizes that were only passing through).
     static constexpr uint64_t MESH_KEEP_FRAMES = 600;
+    // Frames an opaque piece must look the same before it joins its view's kept picture (static
+    // pieces join at once): a piece dragged in fits and starts stays out.
+    static constexpr int STILL_FRAMES = 10;
 
     explicit GlRenderer(RendererSettings settings = {});
     ~GlRenderer();
@@ -89,10 +93,11 @@ public:
     void SetSamples(int samples);
     int Samples() const { return _samples; }
 
-    // Keeping each view's static pieces (MeshRenderer::Static) and sky as a picture, drawn once and
-    // copied into every frame while neither they nor the view change: it spares a CPU rasteriser on
-    // few cores shading the trays and the sky sixty times a second. Off unless turned on; never with
-    // multisampling, which draws as before. The picture looks as the pieces drawn each frame do.
+    // Keeping each view's static pieces (MeshRenderer::Static), the opaque pieces that hold still and
+    // the sky as a picture, drawn once and copied into every frame while neither they nor the view
+    // change: it spares a CPU rasteriser on few cores shading the trays, the resting blocks and the
+    // sky sixty times a second. Off unless turned on; never with multisampling, which draws as
+    // before. The frames look as with every piece drawn each frame.
     void SetKeepStaticLayers(bool keep);
     bool KeepsStaticLayers() const { return _keepLayers; }
 
@@ -127,6 +132,7 @@ private:
     };
     struct Draw {
         const GlMesh* Mesh;
+        const MeshRenderer* Source;
         bool Mirrored;
         bool Transparent;
         bool Static;
@@ -160,8 +166,16 @@ private:
         GLuint Frame = 0, Color = 0, DepthStencil = 0;
         int Width = 0, Height = 0;
     };
-    // A view's static pieces and sky, as drawn when Key was what they depended on.
+    // A view's static and still pieces and sky, as drawn when Key was what they depended on.
     struct StaticLayer {
+        // How a piece looked in the view's last frame, and for how many frames before it.
+        struct Piece {
+            uint64_t MeshId = 0;
+            Instance Data{};
+            int Frames = 0;
+            uint64_t Seen = 0;  // frame number
+        };
+        std::unordered_map<const MeshRenderer*, Piece> Pieces;
         Target Picture;
         bool Valid = false;
         std::vector<unsigned char> Key;   // of the picture held
@@ -176,10 +190,14 @@ private:
     // Copies that frame into the window.
     void ShowLayeredFrame(int width, int height);
     void FreeLayers();
-    // Whether the view's kept picture stands for its static pieces and sky this frame: drawn anew when
+    // Whether the piece has looked the same for STILL_FRAMES frames of this view, this one included.
+    bool HeldStill(StaticLayer& layer, const MeshRenderer& renderer, const Draw& draw) const;
+    // Whether the view's kept picture stands for its still surfaces (the first stillSurfaces of
+    // _draws), still casters (the first stillCasters of casters) and sky this frame: drawn anew when
     // it must be, and copied into the view's rectangle with its depth and stencil.
-    bool UseStaticLayer(const Camera& camera, size_t staticCount, const Mat4& viewProj, Vec3 cameraPos,
-                        Color background, const GLint rect[4], int width, int height);
+    bool UseStaticLayer(StaticLayer& layer, size_t stillSurfaces, const std::vector<Draw>& casters,
+                        size_t stillCasters, const Mat4& viewProj, Vec3 cameraPos, Color background,
+                        const GLint rect[4], int width, int height);
 
     RendererSettings _settings;
     bool _ready = false;
