@@ -32,19 +32,10 @@ namespace {
 using namespace eng;
 using rendertest::Frame;
 using rendertest::GlTest;
+using rendertest::Piece;
 using rendertest::TopCamera;
 
 constexpr double FRAME = 1.0 / 60.0;
-
-MeshRenderer* Piece(World& world, MeshShape shape, Vec3 at, Vec3 size, Color tint) {
-    Object* o = world.CreateObject("Piece");
-    o->SetLocalPosition(at);
-    auto* mesh = o->AddComponent<MeshRenderer>();
-    mesh->Shape = shape;
-    mesh->Size = size;
-    mesh->Tint = tint;
-    return mesh;
-}
 
 struct DialectCase {
     const char* Name;

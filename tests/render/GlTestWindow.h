@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace rendertest {
@@ -55,6 +56,18 @@ inline eng::Camera* TopCamera(eng::World& world, float height = 10.0f) {
     camera->LookAt({0, 0, 0}, {0, 0, -1});
     camera->Background = {0.6f, 0.7f, 0.9f, 1};
     return camera;
+}
+
+// A piece of its own object at a world point.
+inline eng::MeshRenderer* Piece(eng::World& world, eng::MeshShape shape, eng::Vec3 at, eng::Vec3 size,
+                                eng::Color tint) {
+    eng::Object* o = world.CreateObject("Piece");
+    o->SetLocalPosition(at);
+    auto* mesh = o->AddComponent<eng::MeshRenderer>();
+    mesh->Shape = shape;
+    mesh->Size = size;
+    mesh->Tint = tint;
+    return mesh;
 }
 
 // A frame read back from the renderer, top row first.

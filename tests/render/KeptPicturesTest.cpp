@@ -28,12 +28,7 @@ using rendertest::TopCamera;
 
 MeshRenderer* Piece(World& world, MeshShape shape, Vec3 at, Vec3 size, Color tint, bool isStatic,
                     bool castShadow) {
-    Object* o = world.CreateObject("Piece");
-    o->SetLocalPosition(at);
-    auto* mesh = o->AddComponent<MeshRenderer>();
-    mesh->Shape = shape;
-    mesh->Size = size;
-    mesh->Tint = tint;
+    MeshRenderer* mesh = rendertest::Piece(world, shape, at, size, tint);
     mesh->Static = isStatic;
     mesh->CastShadow = castShadow;
     return mesh;
