@@ -69,8 +69,7 @@ protected:
         Frame expected = DrawnEachFrame();
         Frame frame = Draw();
         Step step{Renderer().Stats().LayersDrawn, Renderer().Stats().LayersKept, frame};
-        // Only rounding: a handful of pixels by a step. (Blending into the renderer's own frame
-        // rounds some see-through pixels one step apart from the window's.)
+        // Only rounding: a handful of pixels by a step.
         EXPECT_LT(frame.Differences(expected, 1), 8) << what;
         return step;
     }
@@ -268,6 +267,22 @@ TEST_F(KeptPictures, ASizeChangeOrMultisamplingDrawsAsBefore) {
     for (int i = 0; i < 3; ++i) Draw();
     EXPECT_EQ(Renderer().Stats().LayersKept + Renderer().Stats().LayersDrawn, 0);
     EXPECT_GT(Renderer().Stats().Meshes, 3);
+}
+
+// OpenGL ES copies depth and stencil only in place, so a view's picture could not be copied into
+// its rectangle: nothing is kept, and the log says why.
+TEST_F(KeptPictures, OnOpenGlEsEveryPieceIsDrawnEachFrame) {
+    LogCapture log;
+    SKIP_WITHOUT_GL(HiddenOptions(true));
+    if (GlIsDesktop()) GTEST_SKIP() << "no OpenGL ES context here";
+    BuildScene();
+    Renderer().SetKeepStaticLayers(true);
+    EXPECT_FALSE(Renderer().KeepsStaticLayers());
+    EXPECT_TRUE(log.Contains("Kept pictures need a desktop GL window"));
+    for (int i = 0; i < 3; ++i) {
+        DrawAndCompare("frame " + std::to_string(i));
+        EXPECT_EQ(Renderer().Stats().LayersKept + Renderer().Stats().LayersDrawn, 0);
+    }
 }
 
 #ifdef __linux__

@@ -87,17 +87,17 @@ bool SdlWindow::CreateWindowAndContext(std::string& error) {
     flags |= _options.Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (_options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
-    // From the richest frame down: a frame alpha (used by the shadow passes) is nice to have; the
-    // other GL flavour is the last try before drawing nothing. Multisampling is the renderer's own
-    // frame, chosen once the driver is known.
+    // From the richest frame down: a frame alpha (used by the shadow passes) and a stencil (the kept
+    // pictures of a software renderer) are nice to have; the other GL flavour is the last try before
+    // drawing nothing. Multisampling is the renderer's own frame, chosen once the driver is known.
     struct Attempt {
         bool Es;
-        int Alpha;
+        int Alpha, Stencil;
     };
     std::vector<Attempt> attempts;
     for (bool es : {_options.Gles, !_options.Gles}) {
-        attempts.push_back({es, 8});
-        attempts.push_back({es, 0});
+        attempts.push_back({es, 8, 8});
+        attempts.push_back({es, 0, 0});
     }
     std::string glError;
     for (const Attempt& a : attempts) {
@@ -108,6 +108,7 @@ bool SdlWindow::CreateWindowAndContext(std::string& error) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.Es ? 0 : 3);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.Stencil);
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -178,15 +179,17 @@ bool SdlWindow::CreateWindowAndContext(std::string& error) {
         if (software) Log::Info("Software renderer: multisampling off (--msaa 4 turns it on)");
     }
     _renderer->SetSamples(samples);
-    // A rasteriser on one or two cores spends most of a frame shading the trays and the sky: kept as
-    // pictures they are copied instead. With more cores the shading is spread over them, and the
-    // copies, which run on one, cost more than they spare.
+    // A rasteriser on few cores spends most of a frame shading the trays and the sky: kept as
+    // pictures they are copied instead. With many cores the shading is spread over them, and the
+    // copies, which wait for every rasteriser and run on one, cost more than they spare (about even
+    // at eight).
     int cpus = UsableCpus();
     if (IsSoftwareRenderer(_renderer->RendererName()) && cpus <= MAX_CPUS_FOR_KEPT_PICTURES &&
         _renderer->Samples() == 0) {
         _renderer->SetKeepStaticLayers(true);
-        Log::Info("Software renderer on " + std::to_string(cpus) + (cpus == 1 ? " CPU" : " CPUs") +
-                  ": static pieces and the sky kept as pictures");
+        if (_renderer->KeepsStaticLayers())
+            Log::Info("Software renderer on " + std::to_string(cpus) + (cpus == 1 ? " CPU" : " CPUs") +
+                      ": static pieces and the sky kept as pictures");
     }
     _glDescription = _renderer->Description();
     return true;

@@ -19,7 +19,7 @@ class SdlWindow {
 public:
     // A software renderer on at most this many processors keeps static pieces as pictures
     // (GlRenderer::SetKeepStaticLayers).
-    static constexpr int MAX_CPUS_FOR_KEPT_PICTURES = 2;
+    static constexpr int MAX_CPUS_FOR_KEPT_PICTURES = 6;
 
     // The options are the platform's, read at every Open.
     explicit SdlWindow(const SdlPlatformOptions& options);

@@ -129,7 +129,7 @@ bool GlRenderer::Init(std::string& error) {
     }
     _windowHasAlpha = _frameHasAlpha = alphaBits > 0;
     if (!_frameHasAlpha) Log::Info("Frame has no alpha channel: shadow blobs may darken where they overlap");
-    _layerFailed = false;
+    _layerFailed = _windowChecked = _pictureShown = false;
     _ready = true;
     return true;
 }
@@ -224,22 +224,27 @@ void GlRenderer::FreeMultisampleFrame() {
 }
 
 void GlRenderer::SetKeepStaticLayers(bool keep) {
-    _keepLayers = keep;
-    if (!keep && _ready) FreeLayers();
+    _keepLayers = keep && _ready && WindowTakesPictures();
+    if (!_keepLayers && _ready) FreeLayers();
 }
 
 bool GlRenderer::MakeTarget(Target& target, int width, int height) {
     FreeTarget(target);
     glGenFramebuffers(1, &target.Frame);
-    glGenRenderbuffers(1, &target.Color);
+    glGenTextures(1, &target.Color);
     glGenRenderbuffers(1, &target.DepthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, target.Color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    // Stored in the window's own channel order (Mesa picks B8G8R8A8 for this upload format), so the
+    // copy into the window can be a plain copy of memory.
+    glBindTexture(GL_TEXTURE_2D, target.Color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, target.DepthStencil);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, target.Frame);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.Color);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.Color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                               target.DepthStencil);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -256,7 +261,7 @@ bool GlRenderer::MakeTarget(Target& target, int width, int height) {
 
 void GlRenderer::FreeTarget(Target& target) {
     if (target.Frame) glDeleteFramebuffers(1, &target.Frame);
-    if (target.Color) glDeleteRenderbuffers(1, &target.Color);
+    if (target.Color) glDeleteTextures(1, &target.Color);
     if (target.DepthStencil) glDeleteRenderbuffers(1, &target.DepthStencil);
     target = {};
 }
@@ -264,42 +269,32 @@ void GlRenderer::FreeTarget(Target& target) {
 void GlRenderer::FreeLayers() {
     for (auto& [camera, layer] : _layers) FreeTarget(layer.Picture);
     _layers.clear();
-    FreeTarget(_frameTarget);
 }
 
-bool GlRenderer::BindLayeredFrame(int width, int height) {
-    if (_frameTarget.Frame && _frameTarget.Width == width && _frameTarget.Height == height) {
-        glBindFramebuffer(GL_FRAMEBUFFER, _frameTarget.Frame);
-        return true;
-    }
-    _frameShown = false;
-    if (MakeTarget(_frameTarget, width, height)) return true;
-    Log::Error("Kept pictures of the views are not available here; drawing every piece each frame");
-    _layerFailed = true;
-    FreeLayers();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return false;
-}
-
-void GlRenderer::ShowLayeredFrame(int width, int height) {
-    bool first = !_frameShown;
-    if (first)
+bool GlRenderer::WindowTakesPictures() {
+    if (_windowChecked) return _windowTakes;
+    _windowChecked = true;
+    // Pictures are copied into the window with their depth and stencil, which desktop GL allows
+    // into a window of the same depth and stencil sizes; OpenGL ES only in place.
+    GLint depthBits = 0, stencilBits = 0;
+    if (GlIsDesktop()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &depthBits);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL,
+                                              GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencilBits);
         while (glGetError() != GL_NO_ERROR) {
         }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _frameTarget.Frame);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!first) return;
-    GLenum error = glGetError();
-    _frameShown = error == GL_NO_ERROR;
-    if (!_frameShown) {
-        // Shown from the next frame on without kept pictures.
-        Log::Error("Kept pictures of the views cannot be shown in this window (GL error " +
-                   std::to_string(error) + "); drawing every piece each frame");
-        _layerFailed = true;
-        FreeLayers();
     }
+    _windowTakes = depthBits == 24 && stencilBits == 8;
+    if (!_windowTakes)
+        Log::Info(
+            std::string("Kept pictures need a desktop GL window with a 24-bit depth and 8-bit stencil (") +
+            (GlIsDesktop()
+                 ? "this one has " + std::to_string(depthBits) + " and " + std::to_string(stencilBits)
+                 : "this is OpenGL ES") +
+            "): drawing every piece each frame");
+    return _windowTakes;
 }
 
 bool GlRenderer::HeldStill(StaticLayer& layer, const MeshRenderer& renderer, const Draw& draw) const {
@@ -357,7 +352,7 @@ bool GlRenderer::UseStaticLayer(StaticLayer& layer, size_t stillSurfaces, const 
         if (!still) return false;
         if (layer.Picture.Width != w || layer.Picture.Height != h) {
             bool made = MakeTarget(layer.Picture, w, h);
-            glBindFramebuffer(GL_FRAMEBUFFER, _frameTarget.Frame);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
             if (!made) return false;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, layer.Picture.Frame);
@@ -367,31 +362,54 @@ bool GlRenderer::UseStaticLayer(StaticLayer& layer, size_t stillSurfaces, const 
         glStencilMask(0xFF);
         glClearStencil(0);
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        // Drawn upside down: Mesa keeps a window's rows top first and a frame's bottom first, so a
+        // copy that turns the picture over is a plain copy of memory, where a straight one is
+        // drawn pixel by pixel.
+        const Mat4 upsideDown = glm::scale(Mat4(1.0f), Vec3(1.0f, -1.0f, 1.0f)) * viewProj;
+        _upsideDown = true;
         // Stencil 1 marks the surfaces the shadow blobs lie on, 2 the pieces that cast them, which
         // are drawn over their blobs; the sky keeps 0.
         glEnable(GL_STENCIL_TEST);
         glStencilFunc(GL_ALWAYS, 1, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-        DrawMeshes(_draws, 0, stillSurfaces, viewProj, cameraPos);
+        DrawMeshes(_draws, 0, stillSurfaces, upsideDown, cameraPos);
         glStencilFunc(GL_ALWAYS, 2, 0xFF);
-        DrawMeshes(casters, 0, stillCasters, viewProj, cameraPos);
+        DrawMeshes(casters, 0, stillCasters, upsideDown, cameraPos);
         glDisable(GL_STENCIL_TEST);
         // The sky as the whole screen shows it, seen through this view's rectangle.
-        glViewport(-x, -y, width, height);
-        DrawBackground(background, Vec2(float(x), float(y)));
-        glBindFramebuffer(GL_FRAMEBUFFER, _frameTarget.Frame);
+        glViewport(-x, y + h - height, width, height);
+        DrawBackground(background, Vec2(float(x), float(y + h)));
+        _upsideDown = false;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(x, y, w, h);
-        glScissor(x, y, w, h);
         layer.Key = std::move(key);
         layer.Valid = true;
         ++_stats.LayersDrawn;
     }
-    // Frames of the same formats: a plain copy.
+    // Turned back over on the way; a scissor would make it a drawn copy.
+    bool first = !_pictureShown;
+    if (first)
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, layer.Picture.Frame);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _frameTarget.Frame);
-    glBlitFramebuffer(0, 0, w, h, x, y, x + w, y + h,
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, x, y + h, x + w, y,
                       GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, _frameTarget.Frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    if (first) {
+        GLenum error = glGetError();
+        _pictureShown = error == GL_NO_ERROR;
+        if (!_pictureShown) {
+            // This view is drawn as before, and every frame from now on.
+            Log::Error("Kept pictures cannot be copied into this window (GL error " + std::to_string(error) +
+                       "); drawing every piece each frame");
+            _layerFailed = true;
+            return false;
+        }
+    }
     return true;
 }
 
@@ -530,6 +548,7 @@ void GlRenderer::DrawBackground(Color background, Vec2 pixelOffset) {
     Vec3 base = ToVec3(background);
     _backgroundShader.Use();
     _backgroundShader.Set("uPixelOffset", pixelOffset);
+    _backgroundShader.Set("uFlipY", _upsideDown ? -1.0f : 1.0f);
     _backgroundShader.Set("uTop", Lighten(base, 0.38f));
     _backgroundShader.Set("uBottom", base * 0.86f);
     _backgroundShader.Set("uGlow", Vec3(0.07f, 0.065f, 0.05f));
@@ -688,7 +707,7 @@ void GlRenderer::DrawMeshes(const std::vector<Draw>& draws, size_t begin, size_t
             glVertexAttribPointer(GLuint(8 + column), 3, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<void*>(offset + offsetof(Instance, Normal) + column * 12));
         // A mirroring transform turns the winding inside out.
-        glFrontFace(draws[run].Mirrored ? GL_CW : GL_CCW);
+        glFrontFace(draws[run].Mirrored != _upsideDown ? GL_CW : GL_CCW);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr, GLsizei(next - run));
         ++_stats.MeshDraws;
         _stats.Triangles += int(mesh.IndexCount / 3) * int(next - run);
@@ -727,7 +746,8 @@ void GlRenderer::DrawView(World& world, const Camera& camera, int width, int hei
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glStencilMask(0xFF);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     Color background = camera.Background;
     _fogColor = ToVec3(background);
     Mat4 viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
@@ -844,12 +864,10 @@ void GlRenderer::Render(World& world, int width, int height) {
     ++_frame;
     if (_frame % 60 == 0) EvictMeshes();
     bool multisampled = _samples > 0 && BindMultisampleFrame(width, height);
-    // Kept pictures are copied with their depth and stencil, which only a frame of the renderer's
-    // own is sure to take as they are; it is copied into the window at the end.
-    _layered = !multisampled && _keepLayers && !_layerFailed && BindLayeredFrame(width, height);
-    if (!multisampled && !_layered) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    _layered = !multisampled && _keepLayers && !_layerFailed;
+    if (!multisampled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // The renderer's own frames always have an alpha channel for the shadow passes.
-    _frameHasAlpha = multisampled || _layered || _windowHasAlpha;
+    _frameHasAlpha = multisampled || _windowHasAlpha;
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -860,8 +878,11 @@ void GlRenderer::Render(World& world, int width, int height) {
         glClearDepth(1.0);
     else
         glClearDepthf(1.0f);
-    // The background covers every pixel, so only depth needs clearing.
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // The background covers every pixel, so only depth needs clearing, and the stencil with it, which
+    // keeps a packed depth and stencil a plain fill.
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     std::vector<Camera*> cameras = world.DrawingCameras();
     if (cameras.empty()) {
@@ -887,7 +908,6 @@ void GlRenderer::Render(World& world, int width, int height) {
     _canvas.End();
     _stats.Quads = _canvas.QuadCount();
 
-    if (_layered) ShowLayeredFrame(width, height);
     if (multisampled) {
         bool first = !_msResolved;
         if (first)

@@ -97,7 +97,8 @@ public:
     // the sky as a picture, drawn once and copied into every frame while neither they nor the view
     // change: it spares a CPU rasteriser on few cores shading the trays, the resting blocks and the
     // sky sixty times a second. Off unless turned on; never with multisampling, which draws as
-    // before. The frames look as with every piece drawn each frame.
+    // before. The frames look as with every piece drawn each frame. Needs a desktop GL window with a
+    // depth and a stencil (logged when it has none, and left off).
     void SetKeepStaticLayers(bool keep);
     bool KeepsStaticLayers() const { return _keepLayers; }
 
@@ -161,7 +162,7 @@ private:
     static void FreeMesh(GlMesh& mesh);
     bool BindMultisampleFrame(int width, int height);
     void FreeMultisampleFrame();
-    // A single-sampled frame of the renderer's own, with a stencil.
+    // A single-sampled frame of the renderer's own, with a stencil; its colour is a texture.
     struct Target {
         GLuint Frame = 0, Color = 0, DepthStencil = 0;
         int Width = 0, Height = 0;
@@ -185,10 +186,8 @@ private:
     // Makes the target at the given size and binds it; false when the driver cannot make it.
     static bool MakeTarget(Target& target, int width, int height);
     static void FreeTarget(Target& target);
-    // The frame the views are drawn into when they may use kept pictures, bound.
-    bool BindLayeredFrame(int width, int height);
-    // Copies that frame into the window.
-    void ShowLayeredFrame(int width, int height);
+    // Whether kept pictures can be copied into the window with their depth and stencil (checked once).
+    bool WindowTakesPictures();
     void FreeLayers();
     // Whether the piece has looked the same for STILL_FRAMES frames of this view, this one included.
     bool HeldStill(StaticLayer& layer, const MeshRenderer& renderer, const Draw& draw) const;
@@ -218,10 +217,11 @@ private:
     int _msWidth = 0, _msHeight = 0;
     bool _msResolved = false;  // a resolve into the window has worked since the frame was made
     bool _keepLayers = false;
-    bool _layered = false;      // this frame draws into _frameTarget and may use kept pictures
-    bool _layerFailed = false;  // the driver would not make or show such frames: drawn as before
-    Target _frameTarget;
-    bool _frameShown = false;  // a copy into the window has worked since the frame was made
+    bool _layered = false;      // this frame may use kept pictures
+    bool _layerFailed = false;  // the driver would not make or show them: drawn as before
+    bool _windowChecked = false, _windowTakes = false;
+    bool _pictureShown = false;  // a copy into the window has worked
+    bool _upsideDown = false;    // drawing a kept picture, which is held upside down
     std::map<const Camera*, StaticLayer> _layers;
     uint64_t _nextMeshId = 0;
     Vec3 _fogColor{0.0f};

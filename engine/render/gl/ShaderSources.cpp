@@ -125,6 +125,7 @@ uniform vec3 uTop;
 uniform vec3 uBottom;
 uniform vec3 uGlow;
 uniform ivec2 uGrid;
+uniform float uFlipY;  // -1 while drawing a picture kept upside down
 out vec3 vColor;
 void main() {
     int quad = gl_VertexID / 6;
@@ -136,18 +137,19 @@ void main() {
     vec3 color = mix(uBottom, uTop, smoothstep(0.0, 1.0, uv.y));
     vec2 d = (uv - vec2(0.5, 0.62)) * vec2(1.0, 1.6);
     vColor = color + uGlow * exp(-dot(d, d) * 3.0);
-    gl_Position = vec4(uv * 2.0 - 1.0, 1.0, 1.0);
+    gl_Position = vec4((uv * 2.0 - 1.0) * vec2(1.0, uFlipY), 1.0, 1.0);
 }
 )";
 
 const char* const BACKGROUND_FRAGMENT = R"(
 in vec3 vColor;
 uniform vec2 uPixelOffset;  // where the target's first pixel lies on the screen
+uniform float uFlipY;
 layout(location = 0) out vec4 fragColor;
 void main() {
     // Dither by interleaved gradient noise so the gradient shows no bands; tied to the screen's
     // pixels, so a view's kept picture matches the screen it is copied into.
-    vec2 pixel = gl_FragCoord.xy + uPixelOffset;
+    vec2 pixel = vec2(gl_FragCoord.x, gl_FragCoord.y * uFlipY) + uPixelOffset;
     float noise = fract(52.9829189 * fract(dot(pixel, vec2(0.06711056, 0.00583715))));
     fragColor = vec4(vColor + (noise - 0.5) / 255.0, 1.0);
 }
