@@ -233,10 +233,16 @@ bool GlRenderer::MakeTarget(Target& target, int width, int height) {
     glGenFramebuffers(1, &target.Frame);
     glGenTextures(1, &target.Color);
     glGenRenderbuffers(1, &target.DepthStencil);
-    // Stored in the window's own channel order (Mesa picks B8G8R8A8 for this upload format), so the
-    // copy into the window can be a plain copy of memory.
     glBindTexture(GL_TEXTURE_2D, target.Color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+#ifdef GL_BGRA
+    // Stored in the window's own channel order (Mesa picks B8G8R8A8 for this upload format), so the
+    // copy into the window can be a plain copy of memory. Desktop GL only, as kept pictures are.
+    if (GlIsDesktop())
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                     nullptr);
+    else
+#endif
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
