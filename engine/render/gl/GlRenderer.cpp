@@ -778,7 +778,6 @@ void GlRenderer::DrawView(World& world, const Camera& camera, int width, int hei
         Mat4 model = pose * glm::scale(Mat4(1.0f), scale);
         Draw draw;
         draw.Mesh = &mesh;
-        draw.Source = renderer;
         draw.Mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         draw.Transparent = renderer->Tint.a < 0.999f;
         Vec3 centre = Vec3(model * Vec4((mesh.Min + mesh.Max) * 0.5f, 1.0f));

@@ -133,7 +133,6 @@ private:
     };
     struct Draw {
         const GlMesh* Mesh;
-        const MeshRenderer* Source;
         bool Mirrored;
         bool Transparent;
         bool Static;
